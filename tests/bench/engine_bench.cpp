@@ -7,7 +7,7 @@
 #include <string>
 
 #include "expand/expand.h"
-#include "platform/sim/sim_control.h"
+#include "tests/sim/sim_control.h"
 #include "tests/support/code_page.h"
 #include "text/text.h"
 #include "watch/watch.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/sim/sim_control.h"
+#include "tests/sim/sim_control.h"
 #include "text/text.h"
 
 #define FUZZ_CHECK(condition)                                                       \

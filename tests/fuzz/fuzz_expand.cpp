@@ -8,7 +8,7 @@
 #include <string>
 
 #include "expand/expand.h"
-#include "platform/sim/sim_control.h"
+#include "tests/sim/sim_control.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/support/list_check.h"
 #include "text/text.h"

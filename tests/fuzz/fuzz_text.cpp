@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sim/sim_control.h"
+#include "tests/sim/sim_control.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "text/text.h"
 

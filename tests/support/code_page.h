@@ -2,7 +2,7 @@
 // and puts back code page 932 afterwards, which the other tests take for granted.
 #pragma once
 
-#include "platform/sim/sim_control.h"
+#include "tests/sim/sim_control.h"
 #include "text/text.h"
 
 constexpr UINT HOME_CODE_PAGE = 932;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/sim/sim_control.h"
+#include "tests/sim/sim_control.h"
 
 // The program as just loaded, on a fresh desktop: the status window's template known, the
 // clipboard empty, code page 932 with the text rules taken from it, the clock at 0, and every

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sim/sim_control.h"
+#include "tests/sim/sim_control.h"
 #include "tests/support/program.h"
 
 // What a stretch of use did, for the report of a long run.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sim/sim_control.h"
+#include "tests/sim/sim_control.h"
 #include "watch/watch.h"
 
 namespace {

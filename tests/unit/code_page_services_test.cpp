@@ -1,10 +1,12 @@
-// The simulated system's code page services, as the text rules rely on them.
+// The POSIX code page services, as the text rules rely on them.
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/sim/sim_control.h"
+#include "platform/posix/ansi_code_page.h"
+#include "tests/sim/sim_control.h"
 #include "tests/support/code_page.h"
 
 namespace {
@@ -36,8 +38,20 @@ TEST(CodePageServicesTest, CodePageInfoGivesSizeAndLeadByteRanges) {
   EXPECT_FALSE(GetCPInfo(4242, &info));
 }
 
-TEST(CodePageServicesTest, AnsiCodePageIsWhatTheSystemWasSetTo) {
-  EXPECT_EQ(GetACP(), HOME_CODE_PAGE);
+// Without a code page set, the locale's character set is the ANSI code page; one it cannot
+// name has none.
+TEST(CodePageServicesTest, AnsiCodePageIsTheLocalesCharacterSetUnlessSet) {
+  struct Case {
+    const char* locale;
+    UINT codePage;
+  };
+  const Case cases[] = {{"C.UTF-8", 65001}, {"C", 20127}};
+  PosixSetAnsiCodePage(0);
+  for (const Case& c : cases) {
+    ASSERT_NE(setlocale(LC_CTYPE, c.locale), nullptr) << c.locale;
+    EXPECT_EQ(GetACP(), c.codePage) << c.locale;
+  }
+  setlocale(LC_CTYPE, "C");
   {
     ScopedCodePage codePage(1252);
     EXPECT_EQ(GetACP(), 1252u);

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sim/desktop.h"
-#include "platform/sim/sim_control.h"
+#include "tests/sim/desktop.h"
+#include "tests/sim/sim_control.h"
 
-struct SimWindow {
+struct WindowRecord {
   int id;
   SimControlKind kind;  // controls only
   bool shown;           // its own visibility flag, whatever its parent's
@@ -30,8 +30,8 @@ struct DialogTemplate {
 DialogTemplate g_templates[TEMPLATE_SLOTS];
 int g_templateCount;
 
-SimWindow g_dialog;
-SimWindow g_controls[CONTROLS_MAX];
+WindowRecord g_dialog;
+WindowRecord g_controls[CONTROLS_MAX];
 int g_controlCount;
 bool g_live;
 DLGPROC g_dialogProc;
@@ -46,7 +46,7 @@ DialogTemplate* FindTemplate(LPCSTR name) {
   return nullptr;
 }
 
-SimWindow* FindWindow(HWND window) {
+WindowRecord* FindWindow(HWND window) {
   if (!g_live) return nullptr;
   if (window == &g_dialog) return &g_dialog;
   for (int i = 0; i < g_controlCount; ++i)
@@ -54,20 +54,20 @@ SimWindow* FindWindow(HWND window) {
   return nullptr;
 }
 
-SimWindow* FindControl(int id) {
+WindowRecord* FindControl(int id) {
   if (!g_live) return nullptr;
   for (int i = 0; i < g_controlCount; ++i)
     if (g_controls[i].id == id) return &g_controls[i];
   return nullptr;
 }
 
-bool IsPushButton(const SimWindow* control) {
+bool IsPushButton(const WindowRecord* control) {
   return control->kind == SIM_DEFAULT_PUSH_BUTTON || control->kind == SIM_PUSH_BUTTON;
 }
 
 // The command a push button sends its dialog: the id in the low word, BN_CLICKED (0) in the
 // high word, the button's handle in lParam.
-bool PostButtonCommand(SimWindow* button) {
+bool PostButtonCommand(WindowRecord* button) {
   return SimPostMessage(WM_COMMAND, static_cast<WPARAM>(button->id) & 0xFFFF,
                         reinterpret_cast<LPARAM>(button));
 }
@@ -79,11 +79,11 @@ bool PostButtonCommand(SimWindow* button) {
 HWND DialogCreate(LPCSTR templateName, DLGPROC proc, LPARAM init) {
   const DialogTemplate* source = FindTemplate(templateName);
   if (!source || g_live) return nullptr;
-  g_dialog = SimWindow{0, SIM_STATIC_TEXT, false, false, ""};  // not visible until shown
+  g_dialog = WindowRecord{0, SIM_STATIC_TEXT, false, false, ""};  // not visible until shown
   g_controlCount = source->count;
   for (int i = 0; i < g_controlCount; ++i) {
     const SimControlTemplate& item = source->controls[i];
-    g_controls[i] = SimWindow{item.id, item.kind, item.visible, false, item.text};
+    g_controls[i] = WindowRecord{item.id, item.kind, item.visible, false, item.text};
   }
   g_live = true;
   g_dialogProc = proc;
@@ -134,7 +134,7 @@ HWND GetDlgItem(HWND window, int id) {
 
 // Returns whether the window was visible before, as the real call does.
 BOOL ShowWindow(HWND window, int command) {
-  SimWindow* target = FindWindow(window);
+  WindowRecord* target = FindWindow(window);
   if (!target) return FALSE;
   BOOL wasShown = target->shown;
   if (command == SW_SHOWNORMAL) {
@@ -151,7 +151,7 @@ BOOL ShowWindow(HWND window, int command) {
 }
 
 BOOL SetDlgItemTextA(HWND window, int id, LPCSTR text) {
-  SimWindow* control = GetDlgItem(window, id);
+  WindowRecord* control = GetDlgItem(window, id);
   if (!control) return FALSE;
   control->text = text;
   return TRUE;
@@ -174,14 +174,14 @@ void SimRegisterDialog(const char* name, const SimControlTemplate* items, int co
 }
 
 bool SimClick(int id) {
-  SimWindow* button = FindControl(id);
+  WindowRecord* button = FindControl(id);
   if (!button || !IsPushButton(button) || !button->shown || !g_dialog.shown) return false;
   g_focusId = id;  // a click leaves the focus on the button
   return PostButtonCommand(button);
 }
 
 bool SimFocusControl(int id) {
-  SimWindow* button = FindControl(id);
+  WindowRecord* button = FindControl(id);
   if (!button || !IsPushButton(button) || !button->shown || !g_dialog.active) return false;
   g_focusId = id;
   return true;
@@ -190,14 +190,14 @@ bool SimFocusControl(int id) {
 // The dialog manager turns Esc into IDCANCEL, whether or not a cancel button shows.
 bool SimKeyEscape() {
   if (!g_live || !g_dialog.active) return false;
-  SimWindow* cancel = FindControl(IDCANCEL);
+  WindowRecord* cancel = FindControl(IDCANCEL);
   return SimPostMessage(WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(cancel));
 }
 
 // Enter presses the focused push button, else the default push button, else IDOK.
 bool SimKeyEnter() {
   if (!g_live || !g_dialog.active) return false;
-  SimWindow* focused = FindControl(g_focusId);
+  WindowRecord* focused = FindControl(g_focusId);
   if (focused && focused->shown) return PostButtonCommand(focused);
   for (int i = 0; i < g_controlCount; ++i)
     if (g_controls[i].kind == SIM_DEFAULT_PUSH_BUTTON) return PostButtonCommand(&g_controls[i]);
@@ -211,11 +211,11 @@ int SimWindowShowCalls() { return g_showCalls; }
 INT_PTR SimDialogResult() { return g_endResult; }
 
 bool SimControlShown(int id) {
-  const SimWindow* control = FindControl(id);
+  const WindowRecord* control = FindControl(id);
   return control && control->shown;
 }
 
 std::string SimControlText(int id) {
-  const SimWindow* control = FindControl(id);
+  const WindowRecord* control = FindControl(id);
   return control ? control->text : std::string();
 }

@@ -3,8 +3,8 @@
 // own from then on and is freed when the clipboard is emptied or the format is replaced.
 #include <cstring>
 
-#include "platform/sim/memory.h"
-#include "platform/sim/sim_control.h"
+#include "tests/sim/memory.h"
+#include "tests/sim/sim_control.h"
 
 namespace {
 

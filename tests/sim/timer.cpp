@@ -1,8 +1,8 @@
 // Window timers on a virtual clock. A timer belongs to a window handle and an id, whatever
 // the handle is: a made-up handle arms and kills timers like a real one, and its messages
 // simply reach no window. Time passes only when a test advances the clock.
-#include "platform/sim/desktop.h"
-#include "platform/sim/sim_control.h"
+#include "tests/sim/desktop.h"
+#include "tests/sim/sim_control.h"
 
 namespace {
 

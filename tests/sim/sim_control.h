@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/sim/sim.h"
+#include "platform/win32.h"
 
 // Code page services.
-void SimSetAnsiCodePage(UINT codePage);  // what GetACP reports from now on (start: 932)
+void SimSetAnsiCodePage(UINT codePage);  // what GetACP reports from now on (start: the locale's)
 
 // Clipboard, as other programs use it. Every call here leaves the clipboard closed unless
 // it says otherwise.

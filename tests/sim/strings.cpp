@@ -1,7 +1,7 @@
 // The simulated system's string helpers.
 #include <cstring>
 
-#include "platform/sim/sim.h"
+#include "platform/win32.h"
 
 // A missing text has no bytes, as on Windows.
 int lstrlenA(LPCSTR text) {

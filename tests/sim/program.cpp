@@ -7,8 +7,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/sim/desktop.h"
-#include "platform/sim/sim_control.h"
+#include "tests/sim/desktop.h"
+#include "tests/sim/sim_control.h"
 
 namespace {
 

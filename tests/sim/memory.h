@@ -2,7 +2,7 @@
 // that tests inject into the program's own calls, and with what the clipboard needs to know.
 #pragma once
 
-#include "platform/sim/sim.h"
+#include "platform/win32.h"
 
 // A new movable block holding size bytes of bytes and a zero after them, for texts that
 // other programs copy; none when the system has no room.

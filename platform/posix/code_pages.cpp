@@ -1,6 +1,7 @@
-// The simulated system's code page services. Conversions go through glibc's iconv, and case
-// through glibc's wide-character tables (towlower_l and iswupper_l in the C.UTF-8 locale), so
-// every code page that iconv knows works, not only the 932 that the program is written for.
+// The code page services of a POSIX system under their Win32 names. Conversions go through
+// glibc's iconv, and case through glibc's wide-character tables (towlower_l and iswupper_l in
+// the C.UTF-8 locale), so every code page that iconv knows works, not only the 932 that the
+// program is written for.
 #include <iconv.h>
 #include <locale.h>
 #include <wctype.h>
@@ -9,12 +10,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sim/sim.h"
-#include "platform/sim/sim_control.h"
+#include "platform/win32.h"
 
 namespace {
 
-constexpr UINT START_CODE_PAGE = 932;
 constexpr const char* WIDE_NAME = "UTF-16LE";  // WCHAR as Windows lays it out
 constexpr const char* CASE_LOCALE_NAME = "C.UTF-8";  // the "C" locale only knows ASCII case
 
@@ -50,16 +49,14 @@ struct LocaleCodePage {
 constexpr LocaleCodePage LOCALE_CODE_PAGES[] = {
     {1041, 932}, {2052, 936}, {1042, 949}, {1028, 950}};
 
-UINT g_ansiCodePage = START_CODE_PAGE;
-
 UINT ActualCodePage(UINT codePage) {
-  return codePage == CP_ACP ? g_ansiCodePage : codePage;
+  return codePage == CP_ACP ? GetACP() : codePage;
 }
 
 // Locale 0 is the system default, whose code page is the ANSI code page of the moment.
 bool CodePageOfLocale(LCID locale, UINT* codePage) {
   if (locale == 0) {
-    *codePage = g_ansiCodePage;
+    *codePage = GetACP();
     return true;
   }
   for (const LocaleCodePage& row : LOCALE_CODE_PAGES) {
@@ -164,14 +161,6 @@ bool ByteCases(LCID locale, LPCSTR src, int srcLen, bool* upper, char* lower) {
 }
 
 }  // namespace
-
-void SimSetAnsiCodePage(UINT codePage) {
-  g_ansiCodePage = codePage;
-}
-
-UINT GetACP() {
-  return g_ansiCodePage;
-}
 
 // The byte lengths come from asking iconv about each byte: one that begins a character but
 // does not end it is a lead byte. Lead-byte ranges describe double-byte code pages only, so a

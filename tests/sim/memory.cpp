@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/sim/memory.h"
-#include "platform/sim/sim_control.h"
+#include "tests/sim/memory.h"
+#include "tests/sim/sim_control.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // What the simulated desktop's dialog, timers and program thread share between their files.
-// Neither the program nor the tests include this: they see sim.h and sim_control.h.
+// Neither the program nor the tests include this: they see platform/win32.h and sim_control.h.
 #pragma once
 
-#include "platform/sim/sim.h"
+#include "platform/win32.h"
 
 // ---- The dialog (dialog.cpp) ------------------------------------------------------------
 // Creates the dialog from a registered template and sends it WM_INITDIALOG. Returns nullptr
