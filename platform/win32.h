@@ -72,8 +72,7 @@ constexpr UINT CP_ACP = 0;
 
 UINT GetACP();
 BOOL GetCPInfo(UINT codePage, LPCPINFO info);
-BOOL GetStringTypeA(LCID locale, DWORD infoType, LPCSTR src, int srcLen, LPWORD charType);
-int LCMapStringA(LCID locale, DWORD flags, LPCSTR src, int srcLen, LPSTR dst, int dstLen);
+BOOL GetStringTypeW(DWORD infoType, LPCWSTR src, int srcLen, LPWORD charType);
 int LCMapStringW(LCID locale, DWORD flags, LPCWSTR src, int srcLen, LPWSTR dst, int dstLen);
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWSTR dst,
                         int dstLen);

@@ -8,7 +8,9 @@ CodePageRules TextCodePage;
 
 namespace {
 
-constexpr BYTE BLANK = 0x20;
+constexpr WCHAR BLANK = ' ';
+// Room for one character of any code page; a lower-case form longer than one byte is not kept.
+constexpr int CHAR_BYTES_MAX = 4;
 constexpr int CASE_FALLBACK_SHIFT = 'a' - 'A';
 
 // An inclusive byte range; a range whose last byte is 0 is unused.
@@ -66,27 +68,44 @@ void TakeFromPlatform(CodePageRules& rules, UINT codePage) {
   MarkRange(rules, GENERIC_TRAIL, BC_TRAIL);
 }
 
-// Single-byte capitals and their lower forms, as the platform types and maps the 256 byte
-// values; the terminator and lead bytes stand in as blanks, since alone they are no
-// characters.
-void TakeCaseClasses(CodePageRules& rules) {
-  char bytes[BYTE_VALUES];
+// The byte of a capital's lower-case form, or the capital's own byte when the code page has
+// no single byte for it: a best-fit or default character would be another letter.
+unsigned char LowerByte(UINT codePage, WCHAR lower, int capital) {
+  char bytes[CHAR_BYTES_MAX];
+  WCHAR back;
+  bool single =
+      WideCharToMultiByte(codePage, 0, &lower, 1, bytes, CHAR_BYTES_MAX, nullptr, nullptr) == 1 &&
+      MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes, 1, &back, 1) == 1 &&
+      back == lower;
+  return static_cast<unsigned char>(single ? bytes[0] : capital);
+}
+
+// Single-byte capitals and their lower forms. Each byte value is taken as a character of the
+// code page on its own (the terminator and lead bytes are none alone) and typed and lowered as
+// a wide character, so that the answer is codePage's whatever the system's code page is.
+void TakeCaseClasses(CodePageRules& rules, UINT codePage) {
+  WCHAR wide[BYTE_VALUES];
+  bool isChar[BYTE_VALUES];
+  bool anyChar = false;
   for (int b = 0; b < BYTE_VALUES; ++b) {
-    bool standIn = b == 0 || (rules.byteClass[b] & BC_LEAD);
-    bytes[b] = static_cast<char>(standIn ? BLANK : b);
+    char byte = static_cast<char>(b);
+    isChar[b] = b != 0 && !(rules.byteClass[b] & BC_LEAD) &&
+                MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, &byte, 1, &wide[b], 1) == 1;
+    if (!isChar[b]) wide[b] = BLANK;
+    anyChar = anyChar || isChar[b];
   }
   WORD types[BYTE_VALUES];
-  char lower[BYTE_VALUES];
+  WCHAR lower[BYTE_VALUES];
   bool described =
-      GetStringTypeA(rules.caseLocale, CT_CTYPE1, bytes, BYTE_VALUES, types) &&
-      LCMapStringA(rules.caseLocale, LCMAP_LOWERCASE, bytes, BYTE_VALUES, lower,
-                   BYTE_VALUES) == BYTE_VALUES;
+      anyChar && GetStringTypeW(CT_CTYPE1, wide, BYTE_VALUES, types) &&
+      LCMapStringW(rules.caseLocale, LCMAP_LOWERCASE, wide, BYTE_VALUES, lower, BYTE_VALUES) ==
+          BYTE_VALUES;
   for (int b = 0; b < BYTE_VALUES; ++b) {
-    bool upper = described ? (types[b] & C1_UPPER) != 0 : (b >= 'A' && b <= 'Z');
+    bool upper = described ? isChar[b] && (types[b] & C1_UPPER) : (b >= 'A' && b <= 'Z');
     if (!upper) continue;
     rules.byteClass[b] |= BC_UPPER;
-    rules.caseMap[b] =
-        static_cast<unsigned char>(described ? lower[b] : b + CASE_FALLBACK_SHIFT);
+    rules.caseMap[b] = described ? LowerByte(codePage, lower[b], b)
+                                 : static_cast<unsigned char>(b + CASE_FALLBACK_SHIFT);
   }
 }
 
@@ -102,7 +121,7 @@ void TextSetCodePageTo(UINT codePage) {
     TakeBuiltIn(rules, *row);
   else
     TakeFromPlatform(rules, codePage);
-  TakeCaseClasses(rules);
+  TakeCaseClasses(rules, codePage);
 }
 
 void TextSetCodePage() { TextSetCodePageTo(GetACP()); }

@@ -62,6 +62,9 @@ void TextByteTypes(const char* text, signed char* types, int count) {
 
 int TextFindChar(const char* text, int ch) {
   if (!TextCodePage.isDoubleByte) {
+    // A code beyond one byte stands for a double-byte character, which no text here holds;
+    // memchr would compare its low byte alone.
+    if (ch < 0 || ch >= BYTE_VALUES) return TEXT_NONE;
     const char* hit = static_cast<const char*>(
         std::memchr(text, ch, static_cast<size_t>(BytesLength(text)) + 1));
     return hit ? static_cast<int>(hit - text) : TEXT_NONE;

@@ -40,30 +40,17 @@ constexpr CodePageName ICONV_NAMES[] = {
 constexpr UINT ISO_8859_BASE = 28590;
 constexpr UINT ISO_8859_PARTS = 16;
 
-struct LocaleCodePage {
-  LCID locale;
-  UINT codePage;
-};
-
-// The locales the program hands to the ...A functions, and the code page of each.
-constexpr LocaleCodePage LOCALE_CODE_PAGES[] = {
-    {1041, 932}, {2052, 936}, {1042, 949}, {1028, 950}};
+// The locales the program hands to the case mapping: the system default (0) and those of
+// the double-byte code pages it knows.
+constexpr LCID KNOWN_LOCALES[] = {0, 1041, 2052, 1042, 1028};
 
 UINT ActualCodePage(UINT codePage) {
   return codePage == CP_ACP ? GetACP() : codePage;
 }
 
-// Locale 0 is the system default, whose code page is the ANSI code page of the moment.
-bool CodePageOfLocale(LCID locale, UINT* codePage) {
-  if (locale == 0) {
-    *codePage = GetACP();
-    return true;
-  }
-  for (const LocaleCodePage& row : LOCALE_CODE_PAGES) {
-    if (row.locale == locale) {
-      *codePage = row.codePage;
-      return true;
-    }
+bool KnownLocale(LCID locale) {
+  for (LCID known : KNOWN_LOCALES) {
+    if (known == locale) return true;
   }
   return false;
 }
@@ -134,32 +121,6 @@ int TextLength(LPCWSTR text, int length) {
   return count + 1;
 }
 
-// The case of each byte taken as a character on its own, which is how the program asks
-// (its texts for these calls hold single bytes only, lead bytes blanked). A byte that is no
-// character by itself is neither upper nor changed; a capital whose lower-case form is no
-// single byte keeps its byte.
-bool ByteCases(LCID locale, LPCSTR src, int srcLen, bool* upper, char* lower) {
-  UINT codePage;
-  locale_t caseLocale = CaseLocale();
-  if (!CodePageOfLocale(locale, &codePage) || !caseLocale) return false;
-  iconv_t toWide = OpenConversion(codePage, true);
-  iconv_t back = OpenConversion(codePage, false);
-  bool opened = Opened(toWide) && Opened(back);
-  for (int i = 0; opened && i < srcLen; i++) {
-    WCHAR wide;
-    char lowered[LONGEST_CHAR];
-    upper[i] = false;
-    lower[i] = src[i];
-    if (Convert(toWide, &src[i], 1, &wide, sizeof wide) != sizeof wide) continue;
-    upper[i] = iswupper_l(wide, caseLocale);
-    wide = static_cast<WCHAR>(towlower_l(wide, caseLocale));
-    if (Convert(back, &wide, sizeof wide, lowered, sizeof lowered) == 1) lower[i] = lowered[0];
-  }
-  if (Opened(toWide)) iconv_close(toWide);
-  if (Opened(back)) iconv_close(back);
-  return opened;
-}
-
 }  // namespace
 
 // The byte lengths come from asking iconv about each byte: one that begins a character but
@@ -197,38 +158,20 @@ BOOL GetCPInfo(UINT codePage, LPCPINFO info) {
   return TRUE;
 }
 
-// Only the upper-case type is reported; the program asks for nothing else.
-BOOL GetStringTypeA(LCID locale, DWORD infoType, LPCSTR src, int srcLen, LPWORD charType) {
-  if (infoType != CT_CTYPE1) return FALSE;
+// Only the upper-case type is reported; the program asks for nothing else. A surrogate, half
+// of a character beyond the first plane, has no type.
+BOOL GetStringTypeW(DWORD infoType, LPCWSTR src, int srcLen, LPWORD charType) {
+  locale_t caseLocale = CaseLocale();
+  if (infoType != CT_CTYPE1 || !caseLocale) return FALSE;
   srcLen = TextLength(src, srcLen);
-  bool upper[BYTE_VALUES];
-  char lower[BYTE_VALUES];
-  for (int done = 0; done < srcLen; done += BYTE_VALUES) {
-    int count = srcLen - done < BYTE_VALUES ? srcLen - done : BYTE_VALUES;
-    if (!ByteCases(locale, src + done, count, upper, lower)) return FALSE;
-    for (int i = 0; i < count; i++) charType[done + i] = upper[i] ? C1_UPPER : 0;
-  }
+  for (int i = 0; i < srcLen; i++) charType[i] = iswupper_l(src[i], caseLocale) ? C1_UPPER : 0;
   return TRUE;
-}
-
-int LCMapStringA(LCID locale, DWORD flags, LPCSTR src, int srcLen, LPSTR dst, int dstLen) {
-  if (flags != LCMAP_LOWERCASE) return 0;
-  srcLen = TextLength(src, srcLen);
-  if (dstLen == 0) return srcLen;
-  if (dstLen < srcLen) return 0;
-  bool upper[BYTE_VALUES];
-  for (int done = 0; done < srcLen; done += BYTE_VALUES) {
-    int count = srcLen - done < BYTE_VALUES ? srcLen - done : BYTE_VALUES;
-    if (!ByteCases(locale, src + done, count, upper, dst + done)) return 0;
-  }
-  return srcLen;
 }
 
 // Characters beyond the first plane (surrogate pairs) keep their case.
 int LCMapStringW(LCID locale, DWORD flags, LPCWSTR src, int srcLen, LPWSTR dst, int dstLen) {
-  UINT codePage;
   locale_t caseLocale = CaseLocale();
-  if (flags != LCMAP_LOWERCASE || !CodePageOfLocale(locale, &codePage) || !caseLocale) return 0;
+  if (flags != LCMAP_LOWERCASE || !KnownLocale(locale) || !caseLocale) return 0;
   srcLen = TextLength(src, srcLen);
   if (dstLen == 0) return srcLen;
   if (dstLen < srcLen) return 0;

@@ -36,9 +36,12 @@ int WesternLower(int b) {
   }
 }
 
+// Each case runs on a system whose own code page is another than the one asked for, so that
+// nothing of the system's code page can stand in for the asked one's.
 TEST(TextRulesTest, CodePageRulesComeFromTheTableOrThePlatform) {
   struct Case {
-    UINT ansi;
+    UINT system;
+    UINT asked;
     UINT codePage;
     bool isDoubleByte;
     LCID caseLocale;
@@ -48,18 +51,19 @@ TEST(TextRulesTest, CodePageRulesComeFromTheTableOrThePlatform) {
     int (*lower)(int);
   };
   const Case cases[] = {
-      {CP_SHIFT_JIS, CP_SHIFT_JIS, true, 1041,
+      {CP_WESTERN, CP_SHIFT_JIS, CP_SHIFT_JIS, true, 1041,
        [](int b) { return In(b, 0x81, 0x9F) || In(b, 0xE0, 0xFC); },
        [](int b) { return In(b, 0x40, 0x7E) || In(b, 0x80, 0xFC); },
        [](int b) { return In(b, 0xA1, 0xDF); }, AsciiLower},
-      {CP_UTF8, CP_UTF8, true, 0, None, [](int b) { return In(b, 0x01, 0xFE); }, None,
-       AsciiLower},
-      {CP_WESTERN, CP_WESTERN, false, 0, None, None, None, WesternLower},
-      {CP_UNKNOWN, 0, false, 0, None, None, None, AsciiLower},
+      {CP_WESTERN, CP_UTF8, CP_UTF8, true, 0, None, [](int b) { return In(b, 0x01, 0xFE); },
+       None, AsciiLower},
+      {CP_SHIFT_JIS, CP_WESTERN, CP_WESTERN, false, 0, None, None, None, WesternLower},
+      {CP_WESTERN, CP_UNKNOWN, 0, false, 0, None, None, None, AsciiLower},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.ansi);
-    ScopedCodePage codePage(c.ansi);
+    SCOPED_TRACE(c.asked);
+    ScopedCodePage system(c.system);
+    TextSetCodePageTo(c.asked);
     const CodePageRules& rules = TextCodePage;
     EXPECT_EQ(rules.codePage, c.codePage);
     EXPECT_EQ(rules.isDoubleByte, c.isDoubleByte);
@@ -131,6 +135,8 @@ TEST(TextRulesTest, FindCharSkipsTheSecondByteOfACharacter) {
       {CP_WESTERN, "\x81-", '-', 1},
       {CP_WESTERN, "\x81\x7E", '~', 1},
       {CP_WESTERN, "abc", 0, 3},
+      {CP_WESTERN, "a~b", 0x817E, TEXT_NONE},  // a double-byte code is no single byte
+      {CP_WESTERN, "a\x81~", 0x817E, TEXT_NONE},
       {CP_UTF8, "\xC3\xA9-", '-', 2},
   };
   for (const Case& c : cases) {
