@@ -20,6 +20,18 @@ constexpr int LIST_APPEND_LIMIT = 31744;   // numbered lines are appended only b
 constexpr int LIST_BUF_SIZE = 32768;       // the list buffer
 constexpr int LINE_BUF_SIZE = 1024;        // the working line and the saved line
 
+// What recognition makes of a text: RANGE_FOUND, or the first test that turned it down.
+constexpr int RANGE_FOUND = 0;
+constexpr int RANGE_NO_SEPARATOR = 1;     // no "-" or "~" of its own
+constexpr int RANGE_EXCLUDED_PAGE = 2;    // ".cgi" or ".htm": a page built from its address
+constexpr int RANGE_NO_ADDRESS = 3;       // none of the address marks
+constexpr int RANGE_NO_DIGIT_BESIDE = 4;  // neither byte beside the last separator is a digit
+constexpr int RANGE_NO_START = 5;         // nothing to count from before the separator
+constexpr int RANGE_NO_END = 6;           // nothing to count to after the separator
+constexpr int RANGE_NO_START_LETTER = 7;  // the end part has a letter, the start part none
+constexpr int RANGE_FALLING_LETTERS = 8;  // the end letter comes before the start letter
+constexpr int RANGE_REASONS = 9;
+
 // Result codes of ExpandRange.
 constexpr int EXPAND_DONE = 0;        // a list was generated
 constexpr int EXPAND_LEFT_ALONE = 1;  // the text carries no range to expand
@@ -41,6 +53,9 @@ int CharKind(char c);
 // Examines text (the current text buffer, which it may cut at its first line break).
 // Returns true with spec filled when the text is to be expanded.
 bool FindRange(char* text, RangeSpec* spec);
+// FindRange, saying why: RANGE_FOUND with spec filled, or the reason the text is left alone
+// (spec untouched). Cuts text exactly as FindRange does.
+int ExamineRange(char* text, RangeSpec* spec);
 // Writes the list for an accepted text into g_listBuf, records its first line as the last
 // text and puts the list on the clipboard.
 void BuildList(HWND window, const char* text, const RangeSpec& spec);

@@ -52,12 +52,10 @@ int LastSeparator(const char* text, const signed char* types, int length) {
   return TEXT_NONE;
 }
 
-// No generated page, and an address. The watch found the address before, but in the whole
-// text: the line cut may have removed it.
-bool IsAddressOfFile(const char* text) {
+bool IsExcludedPage(const char* text) {
   for (const char* page : EXCLUDED_PAGES)
-    if (TextFind(text, page) != TEXT_NONE) return false;
-  return HasAddressTrigger(text);
+    if (TextFind(text, page) != TEXT_NONE) return true;
+  return false;
 }
 
 bool IsLetter(int kind) { return kind == CK_LETTER || kind == CK_VOLUME; }
@@ -123,21 +121,30 @@ int32_t ItemCount(int32_t startValue, int32_t endValue, int32_t difference, int 
 
 }  // namespace
 
-bool FindRange(char* text, RangeSpec* spec) {
+bool FindRange(char* text, RangeSpec* spec) { return ExamineRange(text, spec) == RANGE_FOUND; }
+
+int ExamineRange(char* text, RangeSpec* spec) {
   signed char types[CLIP_TEXT_SIZE];
   int length = CutFirstLine(text, types);
-  // No separator at all, or one at index 0 with nothing before it to count from.
   int sepIndex = LastSeparator(text, types, length);
-  if (sepIndex < 1 || !IsAddressOfFile(text)) return false;
+  if (sepIndex == TEXT_NONE) return RANGE_NO_SEPARATOR;
+  if (IsExcludedPage(text)) return RANGE_EXCLUDED_PAGE;
+  // The watch found the address before, but in the whole text: the line cut may have
+  // removed it.
+  if (!HasAddressTrigger(text)) return RANGE_NO_ADDRESS;
+  // A separator at index 0 has nothing before it to count from.
+  if (sepIndex == 0) return RANGE_NO_START;
   if (CharKind(text[sepIndex - 1]) != CK_DIGIT && CharKind(text[sepIndex + 1]) != CK_DIGIT)
-    return false;
+    return RANGE_NO_DIGIT_BESIDE;
 
   const char* end = text + sepIndex + 1;
   bool endLetter;
   int endLen = EndPartLength(end, &endLetter);
   bool startHasLetter;
   int startLen = StartPartLength(text, sepIndex, endLetter, &startHasLetter);
-  if (startLen == 0 || endLen == 0 || (endLetter && !startHasLetter)) return false;
+  if (startLen == 0) return RANGE_NO_START;
+  if (endLen == 0) return RANGE_NO_END;
+  if (endLetter && !startHasLetter) return RANGE_NO_START_LETTER;
 
   const char* start = text + sepIndex - startLen;
   int32_t startValue = PartValue(start, startLen);
@@ -160,7 +167,7 @@ bool FindRange(char* text, RangeSpec* spec) {
     letterSteps = 0;
     endLetter = false;
   } else if (letterSteps < 0) {
-    return false;
+    return RANGE_FALLING_LETTERS;
   }
 
   spec->sepIndex = sepIndex;
@@ -169,5 +176,5 @@ bool FindRange(char* text, RangeSpec* spec) {
   spec->endLen = endLen;
   spec->itemCount = ItemCount(startValue, endValue, difference, endLen - endLetter);
   spec->letterSteps = letterSteps;
-  return true;
+  return RANGE_FOUND;
 }

@@ -115,29 +115,57 @@ TEST_F(FindRangeTest, AcceptedRanges) {
   }
 }
 
+// Each text with the first test that turns it down, as ExamineRange names it.
 TEST_F(FindRangeTest, TextsLeftAlone) {
-  const std::string cases[] = {
-      "a://b/a01-C02.jpg",          // letters in falling order
-      "a://b/img01-b03.jpg",        // end letter without a start letter
-      "a://b/a-c.jpg",              // no digit beside the separator
-      "a://b/page-1.htm",           // .htm
-      "a://b/page1-3.html",         // .htm
-      "a://b/x.cgi?p=1-3",          // .cgi
-      "a://b/img01-03.jpg?k=x-y",   // the last separator has no digit beside it
-      "a://b/img-03.jpg",           // no start part
-      "a://b/img01-.jpg",           // no end part
-      "img01-03.jpg\na://b/",       // the address is on the second line
-      "\r\na://b/img01-03.jpg",     // the cut at index 1 leaves only the CR
-      "-12 a://b/",                 // separator at index 0
-      "a://b/img13.jpg",            // no separator
-      "a://b/b001-t003.jpg",        // a volume letter at the end has offset 0: -1 step
-      "a://b/img1\x81\x7E" "3.jpg", // its ~ is the second byte of a character
-      "a://b/img1\x81-3.jpg",       // its - is the second byte of a character
+  struct Case {
+    std::string copied;
+    int reason;
   };
-  for (const std::string& copied : cases) {
-    SCOPED_TRACE(copied);
+  const Case cases[] = {
+      {"a://b/a01-C02.jpg", RANGE_FALLING_LETTERS},
+      // The end letter b finds the g of img as its start letter: g to b falls.
+      {"a://b/img01-b03.jpg", RANGE_FALLING_LETTERS},
+      {"a://b/a-c.jpg", RANGE_NO_DIGIT_BESIDE},
+      {"a://b/page-1.htm", RANGE_EXCLUDED_PAGE},
+      {"a://b/page1-3.html", RANGE_EXCLUDED_PAGE},
+      {"a://b/x.cgi?p=1-3", RANGE_EXCLUDED_PAGE},
+      // The last separator has no digit beside it.
+      {"a://b/img01-03.jpg?k=x-y", RANGE_NO_DIGIT_BESIDE},
+      {"a://b/img-03.jpg", RANGE_NO_START},
+      {"a://b/img01-.jpg", RANGE_NO_END},
+      {"a://b/1-b3.jpg", RANGE_NO_START_LETTER},
+      {"img01-03.jpg\na://b/", RANGE_NO_ADDRESS},     // the address is on the second line
+      {"\r\na://b/img01-03.jpg", RANGE_NO_SEPARATOR},  // the cut at index 1 leaves only the CR
+      {"-12 a://b/", RANGE_NO_START},                  // separator at index 0
+      {"-12 b/", RANGE_NO_ADDRESS},                    // the address test comes first
+      {"a://b/img13.jpg", RANGE_NO_SEPARATOR},
+      // A volume letter at the end has offset 0: -1 step.
+      {"a://b/b001-t003.jpg", RANGE_FALLING_LETTERS},
+      {"a://b/img1\x81\x7E" "3.jpg", RANGE_NO_SEPARATOR},  // its ~ is a second byte
+      {"a://b/img1\x81-3.jpg", RANGE_NO_SEPARATOR},         // so is its -
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copied);
     RangeSpec spec = {};
-    EXPECT_FALSE(Find(copied, &spec));
+    EXPECT_FALSE(Find(c.copied, &spec));
+    std::memset(text_, 0, sizeof text_);
+    std::memcpy(text_, c.copied.data(), c.copied.size());
+    EXPECT_EQ(ExamineRange(text_, &spec), c.reason);
+    EXPECT_EQ(spec, RangeSpec{}) << "a text left alone leaves the record as it was";
+  }
+}
+
+// ExamineRange accepts what FindRange accepts, with the same record.
+TEST_F(FindRangeTest, ExamineRangeFindsWhatFindRangeFinds) {
+  for (const char* copied : {"a://b/img01-03.jpg", "a://b/file.r00-s05", "a://b/A01-c02.jpg"}) {
+    SCOPED_TRACE(copied);
+    RangeSpec found = {};
+    ASSERT_TRUE(Find(copied, &found));
+    RangeSpec examined = {};
+    std::memset(text_, 0, sizeof text_);
+    std::memcpy(text_, copied, std::strlen(copied));
+    EXPECT_EQ(ExamineRange(text_, &examined), RANGE_FOUND);
+    EXPECT_EQ(examined, found);
   }
 }
 
