@@ -3,10 +3,11 @@
 # private X display. quenlix-cliptool, a helper of ours in the same Wine session, reads and writes
 # the exact CF_TEXT bytes and looks at the status window; xclip copies as an X program does.
 #
-# usage: run_e2e.sh WINDOWS_BUILD_DIR [WORK_DIR]
-#   WINDOWS_BUILD_DIR  the windows preset's build tree, with Quenlix.exe and quenlix-cliptool.exe
-#   WORK_DIR           the Wine prefix (kept between runs), expected texts, screenshots;
-#                      WINDOWS_BUILD_DIR/e2e by default
+# usage: run_e2e.sh QUENLIX_EXE CLIPTOOL_EXE [WORK_DIR]
+#   QUENLIX_EXE   the program under test: the one out of the release zip, or any build of it
+#   CLIPTOOL_EXE  the tests' helper, quenlix-cliptool.exe of the windows preset
+#   WORK_DIR      the Wine prefix (kept between runs), expected texts, screenshots;
+#                 an e2e folder beside CLIPTOOL_EXE by default
 # E2E_ONLY=REGEX runs only the scenarios whose function names match it.
 # window_state sets the W_ variables; lists from seq are split into lines on purpose.
 # shellcheck disable=SC2154,SC2046
@@ -16,18 +17,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$here/lib.sh"
 
-if [ $# -lt 1 ] || [ $# -gt 2 ]; then
-  echo "usage: $0 WINDOWS_BUILD_DIR [WORK_DIR]" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+  echo "usage: $0 QUENLIX_EXE CLIPTOOL_EXE [WORK_DIR]" >&2
   exit 2
 fi
-build=$1
-work=${2:-$build/e2e}
-EXE=$build/Quenlix.exe
-CLIPTOOL=$build/quenlix-cliptool.exe
+EXE=$1
+CLIPTOOL=$2
+work=${3:-$(dirname "$CLIPTOOL")/e2e}
 for file in "$EXE" "$CLIPTOOL"; do
   if [ ! -f "$file" ]; then
-    echo "e2e: $file is missing: build the windows preset first" \
-      "(cmake --preset windows && cmake --build --preset windows)" >&2
+    echo "e2e: $file is missing" >&2
     exit 1
   fi
 done

@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
-"""Check the resources and imports of a built Quenlix.exe, field by field.
+"""Check a built Quenlix.exe as it ships, field by field.
 
 Usage: check_resources.py QUENLIX_EXE
 
-Reads the PE file itself: the resource tree (the status window's dialog template,
-the icon group and its images, and that nothing else is there) and the import
-table (system DLLs only). Prints one line per failing field and exits 1 if any
-fails, 2 if the file cannot be read as a PE file, 0 if all pass.
+pefile reads the PE headers, the resource tree and the import table. Checked here: the
+status window's dialog template and the icon group with its images, field by field; that
+nothing else is among the resources; that only system DLLs are imported; that no debug
+information is left in the file; and that the file is small enough to ship. Prints one line
+per failing field and exits 1 if any fails, 2 if the file cannot be read as a PE file, 0 if
+all pass.
 """
 
 import struct
 import sys
+
+try:
+    import pefile
+except ImportError:
+    pefile = None
 
 # Window and dialog styles.
 WS_POPUP = 0x80000000
@@ -34,18 +41,7 @@ WS_EX_TRANSPARENT = 0x20
 ATOM_BUTTON = 0x0080
 ATOM_STATIC = 0x0082
 
-# Resource types.
-RT_ICON = 3
-RT_DIALOG = 5
-RT_GROUP_ICON = 14
-EXPECTED_TYPES = (RT_ICON, RT_DIALOG, RT_GROUP_ICON)
-RT_NAMES = {1: "RT_CURSOR", 2: "RT_BITMAP", 3: "RT_ICON", 4: "RT_MENU", 5: "RT_DIALOG",
-            6: "RT_STRING", 7: "RT_FONTDIR", 8: "RT_FONT", 9: "RT_ACCELERATOR",
-            10: "RT_RCDATA", 11: "RT_MESSAGETABLE", 12: "RT_GROUP_CURSOR",
-            14: "RT_GROUP_ICON", 16: "RT_VERSION", 17: "RT_DLGINCLUDE", 19: "RT_PLUGPLAY",
-            20: "RT_VXD", 21: "RT_ANICURSOR", 22: "RT_ANIICON", 23: "RT_HTML",
-            24: "RT_MANIFEST"}
-
+EXPECTED_TYPES = ("RT_ICON", "RT_DIALOG", "RT_GROUP_ICON")
 LANG_JAPANESE_DEFAULT = 1041
 DIALOG_NAME = "IDDIALOG"
 IDI_MAIN = 103
@@ -102,6 +98,7 @@ STANDARD_PALETTE = (
     (0x00, 0x00, 0xFF), (0xFF, 0x00, 0xFF), (0x00, 0xFF, 0xFF), (0xFF, 0xFF, 0xFF),
 )
 BITMAPINFOHEADER_SIZE = 40
+GRPICONDIR_SIZE = 6
 GRPICONDIRENTRY_SIZE = 14
 
 # The DLLs that come with Windows itself; anything else would have to be shipped.
@@ -110,21 +107,17 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "advapi3
                "imm32.dll", "ntdll.dll", "ucrtbase.dll", "winspool.drv", "ws2_32.dll"}
 SYSTEM_DLL_PREFIX = "api-ms-win-"
 
-# Where the PE headers keep what the checks need, in bytes.
-PE_HEADER_POINTER = 0x3C  # in the DOS header
-PE_SIGNATURE = b"PE\0\0"
-SECTION_COUNT = 6  # from the signature
-OPTIONAL_HEADER_SIZE = 20  # from the signature
-OPTIONAL_HEADER = 24  # from the signature
-PE32_MAGIC = 0x10B
-PE32_PLUS_MAGIC = 0x20B
-DATA_DIRECTORIES = {PE32_MAGIC: 96, PE32_PLUS_MAGIC: 112}  # from the optional header
-SECTION_ADDRESSES = 8  # virtual size, address, raw size, raw pointer; in a section header
-IMPORT_DIRECTORY = 1
-RESOURCE_DIRECTORY = 2
-SECTION_HEADER_SIZE = 40
-IMPORT_DESCRIPTOR_SIZE = 20
-HIGH_BIT = 0x80000000
+# The release's promise: the program fits in 32 KB.
+MAX_EXE_BYTES = 32 * 1024
+
+# GNU tools name sections such as .debug_info through the COFF string table: "/4" is the
+# name at offset 4 of the table, which follows the symbols.
+DEBUG_SECTION_PREFIX = ".debug"
+LONG_NAME_MARK = "/"
+COFF_SYMBOL_SIZE = 18
+
+DIRECTORIES = ("IMAGE_DIRECTORY_ENTRY_RESOURCE", "IMAGE_DIRECTORY_ENTRY_IMPORT",
+               "IMAGE_DIRECTORY_ENTRY_DEBUG")
 
 
 class Malformed(Exception):
@@ -132,7 +125,7 @@ class Malformed(Exception):
 
 
 class Reader:
-    """Little-endian reads from a byte string, each checked against its end."""
+    """Little-endian reads from a resource's bytes, each checked against its end."""
 
     def __init__(self, data):
         self.data = data
@@ -157,83 +150,59 @@ class Reader:
             chars.append(unit)
 
 
-class PeFile:
-    """The parts of a PE image that the checks need: sections and data directories."""
+def load(data):
+    pe = pefile.PE(data=data, fast_load=True)
+    pe.parse_data_directories(
+        directories=[pefile.DIRECTORY_ENTRY[name] for name in DIRECTORIES])
+    return pe
 
-    def __init__(self, data):
-        self.reader = Reader(data)
-        pe = self.reader.one("I", PE_HEADER_POINTER)
-        if self.reader.unpack("4s", pe)[0] != PE_SIGNATURE:
-            raise Malformed("no PE signature")
-        sections = self.reader.one("H", pe + SECTION_COUNT)
-        optional = pe + OPTIONAL_HEADER
-        magic = self.reader.one("H", optional)
-        if magic not in DATA_DIRECTORIES:
-            raise Malformed("unknown optional header magic 0x%X" % magic)
-        # The count of data directories comes just before them.
-        self.directories = optional + DATA_DIRECTORIES[magic]
-        self.directory_count = self.reader.one("I", self.directories - 4)
-        table = optional + self.reader.one("H", pe + OPTIONAL_HEADER_SIZE)
-        self.sections = [self.reader.unpack("IIII", table + i * SECTION_HEADER_SIZE
-                                            + SECTION_ADDRESSES)
-                         for i in range(sections)]
 
-    def directory(self, index):
-        if index >= self.directory_count:
-            return 0, 0
-        return self.reader.unpack("II", self.directories + 8 * index)
+def entry_name(entry):
+    """A resource directory entry's name: an int, or a str for a named entry."""
+    if entry.name is None:
+        return entry.id
+    return entry.name.decode("utf-8")
 
-    def offset(self, rva):
-        for virtual_size, address, raw_size, raw in self.sections:
-            if address <= rva < address + max(virtual_size, raw_size):
-                return raw + rva - address
-        raise Malformed("address 0x%X lies in no section" % rva)
+
+def children(entry):
+    if not hasattr(entry, "directory"):
+        raise Malformed("resource tree shallower than three levels")
+    return entry.directory.entries
 
 
 def resources(pe):
-    """Every resource as (type, name, language, bytes); a name is an int or a str."""
-    rva, _ = pe.directory(RESOURCE_DIRECTORY)
-    if rva == 0:
-        return []
-    base = pe.offset(rva)
-    reader = pe.reader
-
-    def entries(directory):
-        named, numbered = reader.unpack("HH", base + directory + 12)
-        for i in range(named + numbered):
-            name, target = reader.unpack("II", base + directory + 16 + 8 * i)
-            if name & HIGH_BIT:
-                length = reader.one("H", base + (name & ~HIGH_BIT))
-                start = base + (name & ~HIGH_BIT) + 2
-                name = "".join(map(chr, reader.unpack("%dH" % length, start)))
-            yield name, target
-
+    """Every resource as (type name, name, language, bytes); a name is an int or a str."""
     found = []
-    for kind, names in entries(0):
-        for name, languages in entries(names & ~HIGH_BIT):
-            for language, leaf in entries(languages & ~HIGH_BIT):
-                if leaf & HIGH_BIT:
+    if not hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
+        return found
+    for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        type_name = pefile.RESOURCE_TYPE.get(kind.id, str(entry_name(kind)))
+        for name in children(kind):
+            for language in children(name):
+                if not hasattr(language, "data"):
                     raise Malformed("resource tree deeper than three levels")
-                data_rva, size = reader.unpack("II", base + leaf)
-                start = pe.offset(data_rva)
-                found.append((kind, name, language, reader.data[start:start + size]))
+                leaf = language.data.struct
+                found.append((type_name, entry_name(name), language.id,
+                              pe.get_data(leaf.OffsetToData, leaf.Size)))
     return found
 
 
 def imported_dlls(pe):
-    rva, _ = pe.directory(IMPORT_DIRECTORY)
+    return [entry.dll.decode("ascii", "replace")
+            for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])]
+
+
+def section_names(pe, data):
+    strings = (pe.FILE_HEADER.PointerToSymbolTable
+               + pe.FILE_HEADER.NumberOfSymbols * COFF_SYMBOL_SIZE)
     names = []
-    if rva == 0:
-        return names
-    descriptor = pe.offset(rva)
-    while True:
-        fields = pe.reader.unpack("IIIII", descriptor)
-        if not any(fields):
-            return names
-        start = pe.offset(fields[3])
-        end = pe.reader.data.index(b"\0", start)
-        names.append(pe.reader.data[start:end].decode("ascii", "replace"))
-        descriptor += IMPORT_DESCRIPTOR_SIZE
+    for section in pe.sections:
+        name = section.Name.rstrip(b"\0").decode("ascii", "replace")
+        if name.startswith(LONG_NAME_MARK) and name[1:].isdigit():
+            start = strings + int(name[1:])
+            name = data[start:data.find(b"\0", start)].decode("ascii", "replace")
+        names.append(name)
+    return names
 
 
 def parse_dialog(data):
@@ -314,9 +283,10 @@ def check_dialog(checks, data):
 
 
 def check_icons(checks, group, images):
-    reserved, kind, count = Reader(group).unpack("HHH", 0)
+    reader = Reader(group)
+    reserved, kind, count = reader.unpack("HHH", 0)
     checks.expect("icon group header (reserved, type)", (0, 1), (reserved, kind))
-    entries = [Reader(group).unpack("BBBBHHIH", 6 + i * GRPICONDIRENTRY_SIZE)
+    entries = [reader.unpack("BBBBHHIH", GRPICONDIR_SIZE + i * GRPICONDIRENTRY_SIZE)
                for i in range(count)]
     checks.expect("icon group image sizes", sorted(EXPECTED_ICON_SIDES),
                   sorted(entry[0] for entry in entries))
@@ -352,19 +322,19 @@ def check_icons(checks, group, images):
 
 
 def check_resources(checks, found):
-    checks.expect("resource types", sorted(RT_NAMES[kind] for kind in EXPECTED_TYPES),
-                  sorted({RT_NAMES.get(kind, str(kind)) for kind, _, _, _ in found}))
+    checks.expect("resource types", sorted(EXPECTED_TYPES),
+                  sorted({kind for kind, _, _, _ in found}))
     dialogs = [(name, language, data) for kind, name, language, data in found
-               if kind == RT_DIALOG]
+               if kind == "RT_DIALOG"]
     groups = [(name, language, data) for kind, name, language, data in found
-              if kind == RT_GROUP_ICON]
-    images = {name: data for kind, name, _, data in found if kind == RT_ICON}
+              if kind == "RT_GROUP_ICON"]
+    images = {name: data for kind, name, _, data in found if kind == "RT_ICON"}
     checks.expect("dialogs (name, language)", [(DIALOG_NAME, LANG_JAPANESE_DEFAULT)],
                   [(name, language) for name, language, _ in dialogs])
     checks.expect("icon groups (name, language)", [(IDI_MAIN, LANG_JAPANESE_DEFAULT)],
                   [(name, language) for name, language, _ in groups])
     checks.expect("icon image languages", [LANG_JAPANESE_DEFAULT],
-                  sorted({language for kind, _, language, _ in found if kind == RT_ICON}))
+                  sorted({language for kind, _, language, _ in found if kind == "RT_ICON"}))
     if len(dialogs) == 1:
         check_dialog(checks, dialogs[0][2])
     if len(groups) == 1:
@@ -377,17 +347,34 @@ def check_imports(checks, dlls):
     checks.expect("imported DLLs that are not part of Windows", [], foreign)
 
 
+def check_release(checks, pe, data):
+    checks.expect("file size at most %d bytes" % MAX_EXE_BYTES, True,
+                  len(data) <= MAX_EXE_BYTES)
+    checks.expect("debug sections", [],
+                  [name for name in section_names(pe, data)
+                   if name.startswith(DEBUG_SECTION_PREFIX)])
+    checks.expect("COFF symbols", 0, pe.FILE_HEADER.NumberOfSymbols)
+    checks.expect("debug directory entries", 0, len(getattr(pe, "DIRECTORY_ENTRY_DEBUG", [])))
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__.split("\n\n")[1])
+    if pefile is None:
+        print("check_resources: %s cannot import pefile: install python3-pefile "
+              "(scripts/setup does)" % sys.executable)
+        return 2
     path = sys.argv[1]
     checks = Checks()
     try:
         with open(path, "rb") as exe:
-            pe = PeFile(exe.read())
+            data = exe.read()
+        pe = load(data)
+        checks.expect("what pefile found amiss", [], pe.get_warnings())
         check_resources(checks, resources(pe))
         check_imports(checks, imported_dlls(pe))
-    except (OSError, Malformed, ValueError) as error:
+        check_release(checks, pe, data)
+    except (OSError, Malformed, pefile.PEFormatError) as error:
         print("check_resources: %s: cannot read: %s" % (path, error))
         return 2
     for line in checks.failures:
