@@ -156,11 +156,13 @@ window_state() {
 x_shown() { [ -n "$(xdotool search --onlyvisible --pid "$QUENLIX_PID" 2>/dev/null)" ]; }
 x_hidden() { ! x_shown; }
 
-# The window's rectangle comes from the last window_state.
+# The window's rectangle comes from the last window_state. Without comments and times, the
+# same picture gives the same file.
 screenshot() {
   local left top right bottom
   read -r left top right bottom <<<"$W_window"
   xwd -root -silent >"$SESSION_WORK/screen.xwd" &&
     /usr/bin/convert "xwd:$SESSION_WORK/screen.xwd" \
-      -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "png:$1"
+      -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
+      -strip -define png:exclude-chunk=date,time "png:$1"
 }
