@@ -182,8 +182,12 @@ def resources(pe):
                 if not hasattr(language, "data"):
                     raise Malformed("resource tree deeper than three levels")
                 leaf = language.data.struct
-                found.append((type_name, entry_name(name), language.id,
-                              pe.get_data(leaf.OffsetToData, leaf.Size)))
+                # get_data reads to the section's end when asked for 0 bytes
+                data = pe.get_data(leaf.OffsetToData, leaf.Size)[:leaf.Size]
+                if len(data) != leaf.Size:
+                    raise Malformed("resource data at 0x%X runs past its section"
+                                    % leaf.OffsetToData)
+                found.append((type_name, entry_name(name), language.id, data))
     return found
 
 
