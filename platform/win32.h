@@ -94,6 +94,7 @@ BOOL CloseClipboard();
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
 LPVOID GlobalLock(HGLOBAL block);
 BOOL GlobalUnlock(HGLOBAL block);
+SIZE_T GlobalSize(HGLOBAL block);
 HGLOBAL GlobalFree(HGLOBAL block);
 int lstrlenA(LPCSTR text);
 BOOL InvalidateRect(HWND window, LPCRECT rect, BOOL erase);

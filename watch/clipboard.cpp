@@ -15,9 +15,14 @@ int GetClipText(HWND window, char* buf) {
     CloseClipboard();
     return CLIP_FAILED;
   }
-  // A text of CLIP_READ_MAX bytes or more loses its terminator here; the zero fill supplies it.
-  int count = lstrlenA(text) + 1;
-  memcpy(buf, text, count < CLIP_READ_MAX ? count : CLIP_READ_MAX);
+  // Another program may have left its text without a terminator, so the search for it stays
+  // within the block and the read limit. Windows may report a block larger than was asked
+  // for; the bytes it adds are still the block's. A text that fills the span loses its
+  // terminator here, or had none; the zero fill supplies it.
+  SIZE_T blockSize = GlobalSize(data);
+  size_t span = blockSize < CLIP_READ_MAX ? blockSize : CLIP_READ_MAX;
+  const char* end = static_cast<const char*>(memchr(text, 0, span));
+  memcpy(buf, text, end ? static_cast<size_t>(end - text) + 1 : span);
   GlobalUnlock(data);
   CloseClipboard();
   InvalidateRect(window, nullptr, TRUE);

@@ -86,9 +86,11 @@ BOOL EmptyClipboard() {
   return TRUE;
 }
 
-// Only a movable block can go on the clipboard; a refused block stays its writer's.
+// Only a movable block can go on the clipboard; a refused block stays its writer's. Data
+// comes only from an owner: a writer that opened the clipboard without a window left it
+// without one when it emptied it.
 HANDLE SetClipboardData(UINT format, HANDLE data) {
-  if (!g_open) return nullptr;
+  if (!g_open || !g_openedBy) return nullptr;
   if (g_failNextSetData) {
     g_failNextSetData = false;
     return nullptr;
@@ -125,7 +127,11 @@ void SimClipboardReset() {
 }
 
 void SimClipboardCopyText(const std::string& bytes) {
-  OtherProgramCopies(CF_TEXT, SimBlockHolding(bytes.data(), bytes.size()));
+  OtherProgramCopies(CF_TEXT, SimBlockHolding(bytes.data(), bytes.size(), true));
+}
+
+void SimClipboardCopyUnterminated(const std::string& bytes) {
+  OtherProgramCopies(CF_TEXT, SimBlockHolding(bytes.data(), bytes.size(), false));
 }
 
 // Nothing reads an image's bits, so only its offer is kept.

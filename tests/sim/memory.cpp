@@ -1,5 +1,8 @@
 // The simulated system's global memory: a fixed table of blocks whose handles are the
 // addresses of their slots, so that a handle is never mistaken for the memory it stands for.
+// A block is exactly the size asked for, and a guard follows it that no reader may touch.
+#include <sanitizer/asan_interface.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +15,11 @@ constexpr int BLOCK_SLOTS = 64;
 // What a block holds when its owner did not ask for zeros: a text that relies on a zero fill
 // it never asked for shows up as garbage.
 constexpr unsigned char UNSET_BYTE = 0xCD;
+// The guard after each block. AddressSanitizer reports any touch of it; without the
+// sanitizer its bytes are not zero, so that a read running past a block's end brings back
+// bytes the block never held. Its last byte is zero: even a runaway text search ends there.
+constexpr SIZE_T GUARD_SIZE = 16;
+constexpr unsigned char GUARD_BYTE = 0xEE;
 
 struct Block {
   char* bytes;
@@ -35,11 +43,13 @@ Block* Live(HGLOBAL handle) {
 HGLOBAL NewBlock(UINT flags, SIZE_T size) {
   for (Block& block : g_blocks) {
     if (block.live) continue;
-    // The system's own heap stands behind the simulated one; one byte at least, so that an
-    // empty block still has an address to lock.
-    char* bytes = static_cast<char*>(malloc(size > 0 ? size : 1));
+    // The system's own heap stands behind the simulated one.
+    char* bytes = static_cast<char*>(malloc(size + GUARD_SIZE));
     if (!bytes) return nullptr;
     memset(bytes, (flags & GMEM_ZEROINIT) ? 0 : UNSET_BYTE, size);
+    memset(bytes + size, GUARD_BYTE, GUARD_SIZE - 1);
+    bytes[size + GUARD_SIZE - 1] = 0;
+    ASAN_POISON_MEMORY_REGION(bytes + size, GUARD_SIZE);
     block = Block{bytes, size, 0, (flags & GMEM_MOVEABLE) != 0, true};
     return &block;
   }
@@ -79,13 +89,20 @@ BOOL GlobalUnlock(HGLOBAL handle) {
 HGLOBAL GlobalFree(HGLOBAL handle) {
   Block* block = Live(handle);
   if (!block) return handle;
+  ASAN_UNPOISON_MEMORY_REGION(block->bytes + block->size, GUARD_SIZE);
   free(block->bytes);
   *block = Block{};
   return nullptr;
 }
 
-HGLOBAL SimBlockHolding(const char* bytes, SIZE_T size) {
-  HGLOBAL handle = NewBlock(GMEM_MOVEABLE | GMEM_ZEROINIT, size + 1);
+// 0 for a handle that is no live block, as on Windows.
+SIZE_T GlobalSize(HGLOBAL handle) {
+  Block* block = Live(handle);
+  return block ? block->size : 0;
+}
+
+HGLOBAL SimBlockHolding(const char* bytes, SIZE_T size, bool terminated) {
+  HGLOBAL handle = NewBlock(GMEM_MOVEABLE | GMEM_ZEROINIT, size + (terminated ? 1 : 0));
   if (handle) memcpy(Live(handle)->bytes, bytes, size);
   return handle;
 }

@@ -4,9 +4,9 @@
 
 #include "platform/win32.h"
 
-// A new movable block holding size bytes of bytes and a zero after them, for texts that
-// other programs copy; none when the system has no room.
-HGLOBAL SimBlockHolding(const char* bytes, SIZE_T size);
+// A new movable block holding size bytes of bytes, and a zero after them when terminated,
+// for texts that other programs copy; none when the system has no room.
+HGLOBAL SimBlockHolding(const char* bytes, SIZE_T size, bool terminated);
 // The bytes of a block not yet freed and their count, or nullptr.
 const char* SimBlockBytes(HGLOBAL block, SIZE_T* size);
 // Whether a block is not yet freed and movable, as clipboard data must be.

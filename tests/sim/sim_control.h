@@ -13,6 +13,8 @@ void SimSetAnsiCodePage(UINT codePage);  // what GetACP reports from now on (sta
 // it says otherwise.
 void SimClipboardReset();                             // empty, closed, no owner, no failures
 void SimClipboardCopyText(const std::string& bytes);  // another program copies a text
+// Another program copies bytes without a terminator: its block ends with the last of them.
+void SimClipboardCopyUnterminated(const std::string& bytes);
 void SimClipboardCopyImage();                         // another program copies an image
 void SimClipboardOfferTextWithoutData();              // CF_TEXT offered, no data behind it
 void SimClipboardHoldOpen(bool held);                 // another program holds it open

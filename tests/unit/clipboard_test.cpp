@@ -54,35 +54,49 @@ class ClipboardTest : public ::testing::Test {
   char buf_[CLIP_TEXT_SIZE];
 };
 
+// A text that another program put there without a terminator ends with its block: the read
+// takes no byte from beyond it.
 TEST_F(ClipboardTest, ReadKeepsAtMostItsLimitAndZerosTheRest) {
   struct Case {
     const char* name;
+    void (*copy)(const std::string&);
     std::string copied;
     std::string read;
   };
+  const auto text = SimClipboardCopyText;
+  const auto unterminated = SimClipboardCopyUnterminated;
   const std::string lastIsLead = Text(CLIP_READ_MAX - 1) + DOUBLE_BYTE_A;
   const Case cases[] = {
-      {"empty text", "", ""},
-      {"short address", "a://b/img01-03.jpg", "a://b/img01-03.jpg"},
-      {"double-byte text", "\x82\x60\x82\x61-\x81\x7E", "\x82\x60\x82\x61-\x81\x7E"},
-      {"one byte below the limit", Text(CLIP_READ_MAX - 1), Text(CLIP_READ_MAX - 1)},
-      {"exactly the limit", Text(CLIP_READ_MAX), Text(CLIP_READ_MAX)},
-      {"one byte over", Text(CLIP_READ_MAX + 1), Text(CLIP_READ_MAX)},
-      {"far over", Text(5000), Text(CLIP_READ_MAX)},
-      {"lead byte as last kept byte", lastIsLead, lastIsLead.substr(0, CLIP_READ_MAX)},
+      {"empty text", text, "", ""},
+      {"short address", text, "a://b/img01-03.jpg", "a://b/img01-03.jpg"},
+      {"double-byte text", text, "\x82\x60\x82\x61-\x81\x7E", "\x82\x60\x82\x61-\x81\x7E"},
+      {"one byte below the limit", text, Text(CLIP_READ_MAX - 1), Text(CLIP_READ_MAX - 1)},
+      {"exactly the limit", text, Text(CLIP_READ_MAX), Text(CLIP_READ_MAX)},
+      {"one byte over", text, Text(CLIP_READ_MAX + 1), Text(CLIP_READ_MAX)},
+      {"far over", text, Text(5000), Text(CLIP_READ_MAX)},
+      {"lead byte as last kept byte", text, lastIsLead, lastIsLead.substr(0, CLIP_READ_MAX)},
+      {"bytes after the terminator", text, std::string("ab\0cd", 5), "ab"},
+      {"unterminated, empty block", unterminated, "", ""},
+      {"unterminated address", unterminated, "a://b/img01-03.jpg", "a://b/img01-03.jpg"},
+      {"unterminated, below the limit", unterminated, Text(CLIP_READ_MAX - 1),
+       Text(CLIP_READ_MAX - 1)},
+      {"unterminated, exactly the limit", unterminated, Text(CLIP_READ_MAX),
+       Text(CLIP_READ_MAX)},
+      {"unterminated, over the limit", unterminated, Text(CLIP_READ_MAX + 1),
+       Text(CLIP_READ_MAX)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SimClipboardReset();
     memset(buf_, STALE, sizeof buf_);
-    SimClipboardCopyText(c.copied);
+    c.copy(c.copied);
 
     EXPECT_EQ(GetClipText(Window(), buf_), CLIP_DONE);
     ExpectBuffer(c.read);
     EXPECT_EQ(SimClipboardOpenCount(), 1);
     EXPECT_FALSE(SimClipboardIsOpen());
     EXPECT_EQ(SimInvalidateCount(), 1);
-    EXPECT_EQ(ClipboardText(), c.copied);  // a read takes nothing away
+    EXPECT_EQ(ClipboardText(), c.copied.c_str());  // a read takes nothing away
   }
 }
 
@@ -165,14 +179,17 @@ TEST_F(ClipboardTest, WriteThatFailsLeavesNoBlockBehind) {
   struct Case {
     const char* name;
     void (*arrange)();
+    HWND writer;
     bool keepsPrevious;  // else the clipboard was emptied before the hand-over failed
     int opens;
   };
   const Case cases[] = {
-      {"held open by another program", [] { SimClipboardHoldOpen(true); }, true, 0},
-      {"no memory for the block", [] { SimFailNextAlloc(); }, true, 0},
-      {"block that cannot be locked", [] { SimFailNextLock(); }, true, 0},
-      {"hand-over refused", [] { SimFailNextSetData(); }, false, 1},
+      {"held open by another program", [] { SimClipboardHoldOpen(true); }, Window(), true, 0},
+      {"no memory for the block", [] { SimFailNextAlloc(); }, Window(), true, 0},
+      {"block that cannot be locked", [] { SimFailNextLock(); }, Window(), true, 0},
+      {"hand-over refused", [] { SimFailNextSetData(); }, Window(), false, 1},
+      // Emptied by a writer without a window, the clipboard has no owner to take data from.
+      {"writer without a window", [] {}, nullptr, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,7 +197,7 @@ TEST_F(ClipboardTest, WriteThatFailsLeavesNoBlockBehind) {
     SimClipboardCopyText(PREVIOUS);
     c.arrange();
 
-    EXPECT_EQ(PutClipText(Window(), LIST.c_str()), CLIP_FAILED);
+    EXPECT_EQ(PutClipText(c.writer, LIST.c_str()), CLIP_FAILED);
     std::string text;
     if (c.keepsPrevious) {
       EXPECT_TRUE(SimClipboardText(&text));
