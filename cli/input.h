@@ -1,0 +1,35 @@
+// The input of quenlix-expand: its FILE operands one after another, read through one fixed
+// buffer, so that memory stays the same whatever the size of the input or of a line.
+#pragma once
+
+#include "watch/watch.h"
+
+// Bytes of a line that are in view at once: what a clipboard read keeps, and the CR LF that
+// may follow it, so that a line of CLIP_READ_MAX bytes is known to end there.
+constexpr int LINE_VIEW = CLIP_READ_MAX + 2;
+
+struct Input {
+  int fd;
+  const char* name;  // for messages; nullptr for standard input
+  bool failed;       // a read failed; the input counts as ended there
+};
+
+// The start of a line. Its bytes stay in view until InputLineEnd.
+struct InputLine {
+  const char* bytes;
+  int length;  // bytes in view, without the line's CR LF or LF; LINE_VIEW when it goes on
+};
+
+// Opens an operand: "-" is standard input. False, with a message, when it cannot be opened.
+bool InputOpen(Input* input, const char* operand);
+void InputClose(Input* input);
+
+// The next line: false at the end of the input. A line ends at LF, and a CR right before the
+// LF is not part of it; a last line without LF counts.
+bool InputLineStart(Input* input, InputLine* line);
+// Goes on past the line started last, handing all of its bytes (not its line end) to write,
+// or dropping them when write is nullptr.
+void InputLineEnd(Input* input, void (*write)(const char* bytes, int length));
+
+// The next bytes of the input, as many as are there: their count, 0 at the end.
+int InputBlock(Input* input, const char** bytes);

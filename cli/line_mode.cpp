@@ -1,0 +1,276 @@
+// Every line goes through the program's own expander on its own: g_clipText is filled afresh
+// for it, and the list is taken from the clipboard sink of this very expansion, so that
+// nothing of one line reaches the next.
+#include "cli/line_mode.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "cli/exit_status.h"
+#include "cli/expansion.h"
+#include "cli/input.h"
+#include "cli/output.h"
+#include "cli/report.h"
+#include "cli/system.h"
+#include "text/text.h"
+#include "watch/watch.h"
+
+namespace {
+
+constexpr char LIST_LINE_END[] = "\r\n";  // how the expander ends each line of a list
+constexpr int LIST_LINE_END_LEN = sizeof LIST_LINE_END - 1;
+constexpr int MESSAGE_SIZE = 256;
+
+// --nested keeps the lists that it is working through, each under the one whose address it
+// came from. Every expansion makes the line at least one byte shorter (the separator and
+// the end part go, and a pass of at most 500 numbers widens its counter by two digits at
+// most, only when the end part has two), so a chain of lists is at most CLIP_READ_MAX deep.
+constexpr int NESTED_KEEP_SIZE = 256 * LIST_BUF_SIZE;
+constexpr int NESTED_DEPTH_MAX = CLIP_READ_MAX + 1;
+
+char g_nestedLists[NESTED_KEEP_SIZE];
+
+struct Pending {
+  int start;  // where the list begins in g_nestedLists
+  int at;     // its next address
+  int end;
+};
+Pending g_pending[NESTED_DEPTH_MAX];
+
+struct Run {
+  const Options* options;
+  const char* lineEnd;
+  int lineEndLength;
+  const char* name;  // the operand being read, for messages; nullptr for standard input
+  long line;         // the input line being handled, from 1 in each operand
+  long written;      // lines written for it
+  char lastMessage[MESSAGE_SIZE];  // the last thing said of it, not said twice
+  bool expandedAny;
+  bool stopped;      // the output stopped before the end of the input
+};
+
+void SayOfLine(Run* run, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void SayOfLine(Run* run, const char* format, ...) {
+  char message[MESSAGE_SIZE];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(message, sizeof message, format, args);
+  va_end(args);
+  if (strcmp(message, run->lastMessage) == 0) return;
+  strcpy(run->lastMessage, message);
+  if (run->name != nullptr) {
+    Report("%s: line %ld: %s", run->name, run->line, message);
+  } else {
+    Report("line %ld: %s", run->line, message);
+  }
+}
+
+// Writes one line of output, unless --max-lines has been reached for this input line.
+bool WriteLine(Run* run, const char* bytes, int length) {
+  if (run->written == run->options->maxLines) {
+    SayOfLine(run, "--max-lines %ld reached; the output stops here", run->options->maxLines);
+    run->stopped = true;
+    return false;
+  }
+  Output(bytes, length);
+  Output(run->lineEnd, run->lineEndLength);
+  ++run->written;
+  return true;
+}
+
+// The list's lines, and where its last line starts: numbered lines are appended only while
+// the list is shorter than LIST_APPEND_LIMIT, the split archive's closing line regardless.
+struct ListShape {
+  int lines;
+  int lastStart;
+  int leftOut;  // addresses that the clipboard's cut would leave incomplete
+};
+
+// Where the list line that starts at from ends: its CR LF, or the end of the list.
+int ListLineEnd(const char* list, int from, int length) {
+  for (const char* cr; (cr = static_cast<const char*>(memchr(list + from, '\r', length - from)));
+       from = static_cast<int>(cr - list) + 1) {
+    if (cr + 1 < list + length && cr[1] == '\n') return static_cast<int>(cr - list);
+  }
+  return length;
+}
+
+// Hands each address of the list that the clipboard holds whole to take, until take says
+// stop. No address holds CR LF: the line it came from ended before any LF.
+ListShape WalkList(Run* run, const ClipSinkList& list,
+                   bool (*take)(Run* run, const char* address, int length)) {
+  ListShape shape = {0, 0, 0};
+  bool taking = true;
+  for (int at = 0; at < list.length;) {
+    const int end = ListLineEnd(list.text, at, list.length);
+    ++shape.lines;
+    shape.lastStart = at;
+    if (end > list.held) {
+      ++shape.leftOut;
+    } else if (taking) {
+      taking = take(run, list.text + at, end - at);
+    }
+    at = end + LIST_LINE_END_LEN;
+  }
+  return shape;
+}
+
+// What the list lost against the range, said once the list is written.
+void SayLosses(Run* run, const Expansion& e, const ListShape& shape) {
+  if (run->options->quiet || run->stopped) return;
+  const long long total =
+      static_cast<long long>(e.spec.itemCount) * (e.spec.letterSteps + 1);
+  const long long attempted = total < LIST_LINES_MAX ? total : LIST_LINES_MAX;
+  const long long numbered = shape.lastStart >= LIST_APPEND_LIMIT ? shape.lines - 1
+                             : shape.lines < attempted             ? shape.lines
+                                                                   : attempted;
+  if (numbered < total) {
+    SayOfLine(run, "the range holds %lld addresses; the list stops at %lld%s", total, numbered,
+              numbered < attempted ? ", its 31 KB limit" : "");
+  }
+  if (shape.leftOut > 0) {
+    SayOfLine(run, "the clipboard holds only %d bytes of the %d-byte list; its last address "
+              "is left out", e.list.held, e.list.length);
+  }
+}
+
+void SayTooLong(Run* run) {
+  if (!run->options->quiet) {
+    SayOfLine(run, "the list is too long for the clipboard (%d bytes or more); the line is "
+              "left as it was", LIST_BUF_SIZE);
+  }
+}
+
+void SayLeftAlone(Run* run, int reason) {
+  if (run->options->verbose) SayOfLine(run, "left alone: %s", RangeReasonText(reason));
+}
+
+bool TakeAddress(Run* run, const char* address, int length) {
+  return WriteLine(run, address, length);
+}
+
+// --nested: the list's whole addresses go on top of the kept lists.
+bool g_keptAll;
+int g_depth;
+
+bool KeepAddress(Run*, const char* address, int length) {
+  Pending* top = &g_pending[g_depth - 1];
+  if (top->end + length + LIST_LINE_END_LEN > NESTED_KEEP_SIZE) {
+    g_keptAll = false;
+    return false;
+  }
+  memcpy(g_nestedLists + top->end, address, length);
+  memcpy(g_nestedLists + top->end + length, LIST_LINE_END, LIST_LINE_END_LEN);
+  top->end += length + LIST_LINE_END_LEN;
+  return true;
+}
+
+bool KeepList(Run* run, const Expansion& e) {
+  if (g_depth == NESTED_DEPTH_MAX) return false;
+  const int start = g_depth == 0 ? 0 : g_pending[g_depth - 1].end;
+  g_pending[g_depth++] = {start, start, start};
+  g_keptAll = true;
+  SayLosses(run, e, WalkList(run, e.list, KeepAddress));
+  return g_keptAll;
+}
+
+// Expands the addresses of the kept lists, depth first so that they come out in order, until
+// none holds a range.
+void ExpandNested(Run* run) {
+  while (g_depth > 0 && !run->stopped) {
+    Pending* top = &g_pending[g_depth - 1];
+    if (top->at == top->end) {
+      --g_depth;
+      continue;
+    }
+    const char* address = g_nestedLists + top->at;
+    const int length = ListLineEnd(g_nestedLists, top->at, top->end) - top->at;
+    top->at += length + LIST_LINE_END_LEN;
+    ReadClipText(address, length);
+    Expansion e;
+    ExpandClipText(&e);
+    if (e.reason == RANGE_FOUND && e.listed) {
+      if (!KeepList(run, e)) {
+        SayOfLine(run, "its ranges nest too deep to follow; the output stops here");
+        run->stopped = true;
+      }
+      continue;
+    }
+    if (e.reason == RANGE_FOUND) SayTooLong(run);
+    WriteLine(run, address, length);
+  }
+  g_depth = 0;
+}
+
+void HandleLine(Run* run, Input* input, const InputLine& line) {
+  ++run->line;
+  run->written = 0;
+  run->lastMessage[0] = '\0';
+  ReadClipText(line.bytes, line.length);
+  Expansion e;
+  ExpandClipText(&e);
+  if (e.reason != RANGE_FOUND) {
+    SayLeftAlone(run, e.reason);
+  } else if (!e.listed) {
+    SayTooLong(run);
+  }
+  if (e.reason != RANGE_FOUND || !e.listed) {
+    InputLineEnd(input, Output);
+    Output(run->lineEnd, run->lineEndLength);
+    ++run->written;
+    return;
+  }
+  run->expandedAny = true;
+  const int textLength = BytesLength(g_clipText);
+  InputLineEnd(input, nullptr);
+  if (!run->options->quiet && line.length > CLIP_READ_MAX) {
+    SayOfLine(run, "the line is longer than %d bytes; the rest of it was not read",
+              CLIP_READ_MAX);
+  } else if (!run->options->quiet && textLength < line.length) {
+    SayOfLine(run, "the line holds a NUL byte; the rest of it was not read");
+  }
+  if (run->options->nested) {
+    if (KeepList(run, e)) ExpandNested(run);
+  } else {
+    SayLosses(run, e, WalkList(run, e.list, TakeAddress));
+  }
+}
+
+// Reads what is left without looking at it, so that whoever writes to us is never cut off.
+void Drain(Input* input) {
+  const char* bytes;
+  while (InputBlock(input, &bytes) > 0) {
+  }
+}
+
+}  // namespace
+
+int RunLineMode(const Options& options) {
+  static const char* const STDIN_ONLY[] = {"-"};
+  const char* const* operands = options.operandCount > 0 ? options.operands : STDIN_ONLY;
+  const int count = options.operandCount > 0 ? options.operandCount : 1;
+  static Run run;
+  run.options = &options;
+  run.lineEnd = options.lineEnd ? options.lineEnd : SYSTEM_LINE_END;
+  run.lineEndLength = static_cast<int>(strlen(run.lineEnd));
+  bool failed = false;
+  for (int i = 0; i < count; i++) {
+    Input input;
+    if (!InputOpen(&input, operands[i])) {
+      failed = true;
+      continue;
+    }
+    run.name = input.name;
+    run.line = 0;
+    InputLine line;
+    while (!run.stopped && InputLineStart(&input, &line)) HandleLine(&run, &input, line);
+    Drain(&input);
+    failed = failed || input.failed;
+    InputClose(&input);
+  }
+  OutputFlush();
+  if (failed) return EXIT_TROUBLE;
+  if (run.stopped) return EXIT_CUT_SHORT;
+  return run.expandedAny ? EXIT_LISTED : EXIT_LEFT_ALONE;
+}

@@ -1,0 +1,45 @@
+// Output is only ever appended, so a write that fails ends the command at once: nothing
+// after it could reach the reader in its place.
+#include "cli/output.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "cli/exit_status.h"
+#include "cli/report.h"
+#include "cli/system.h"
+
+namespace {
+
+constexpr int OUTPUT_BUF_SIZE = 1 << 18;
+
+char g_outBuf[OUTPUT_BUF_SIZE];
+int g_outLength;
+
+}  // namespace
+
+void OutputFlush() {
+  if (g_outLength == 0) return;
+  if (fwrite(g_outBuf, 1, g_outLength, stdout) != static_cast<size_t>(g_outLength) ||
+      fflush(stdout) != 0) {
+    // Where the system has no SIGPIPE, the quiet end is ours to make.
+    if (!OutputReaderGone()) Report("cannot write to standard output: %s", strerror(errno));
+    exit(EXIT_TROUBLE);
+  }
+  g_outLength = 0;
+}
+
+void Output(const char* bytes, int length) {
+  while (length > OUTPUT_BUF_SIZE - g_outLength) {
+    const int part = OUTPUT_BUF_SIZE - g_outLength;
+    memcpy(g_outBuf + g_outLength, bytes, part);
+    g_outLength += part;
+    bytes += part;
+    length -= part;
+    OutputFlush();
+  }
+  memcpy(g_outBuf + g_outLength, bytes, length);
+  g_outLength += length;
+}

@@ -1,0 +1,36 @@
+#include "cli/report.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+
+#include "expand/expand.h"
+
+const char PROGRAM[] = "quenlix-expand";
+
+namespace {
+
+// Indexed by the RANGE_* reasons; said of the text's first line, the one that counts.
+constexpr const char* REASON_TEXTS[RANGE_REASONS] = {
+    "a range was found",
+    "no - or ~ to stand between two numbers",
+    "a page (.cgi or .htm), not a numbered file",
+    "no address (://, www, .co or .net)",
+    "no digit beside the last - or ~",
+    "no number before the last - or ~",
+    "no number after the last - or ~",
+    "the end part begins with a letter, the start part does not",
+    "its letters fall: the end letter comes before the start letter",
+};
+
+}  // namespace
+
+void Report(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  fprintf(stderr, "%s: ", PROGRAM);
+  vfprintf(stderr, format, args);
+  fputc('\n', stderr);
+  va_end(args);
+}
+
+const char* RangeReasonText(int reason) { return REASON_TEXTS[reason]; }

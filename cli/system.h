@@ -1,0 +1,27 @@
+// What quenlix-expand needs from the system it runs on, one file per platform.
+#pragma once
+
+#include "platform/win32.h"
+
+// The line end of the system's text files, which line mode writes unless told otherwise.
+extern const char SYSTEM_LINE_END[];
+
+// Readies standard input and output for raw bytes (no line end translation), and lets a
+// reader that goes away end the command as it ends any other filter.
+void PrepareStdio();
+
+// Whether the last failed write failed because the reader of the output has gone away.
+bool OutputReaderGone();
+
+// The file descriptor of standard input.
+extern const int STDIN_FD;
+// Opens a file for reading raw bytes: its descriptor, or -1 with errno set.
+int OpenInput(const char* path);
+// Reads at most size bytes, as many as are there without waiting for more: the count, 0 at
+// the end of the input, -1 with errno set on failure.
+int ReadInput(int fd, char* buffer, int size);
+void CloseInput(int fd);
+
+// The code page of the system's texts, or 0 when it has none that Quenlix can name.
+// *charset names what was looked at, for the message when it is 0.
+UINT SystemCodePage(const char** charset);
