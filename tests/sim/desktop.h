@@ -2,11 +2,36 @@
 // Neither the program nor the tests include this: they see platform/win32.h and sim_control.h.
 #pragma once
 
+#include <string>
+
 #include "platform/win32.h"
 
+// ---- The module's resources (resources.cpp) ----------------------------------------------
+// The program's resource file, compiled from its .rc at build time and linked in
+// (module_resources.cpp, written by embed_resources.cmake).
+extern const unsigned char MODULE_RESOURCES[];
+extern const DWORD MODULE_RESOURCES_SIZE;
+
+constexpr int TEMPLATE_CONTROLS_MAX = 8;
+struct ControlTemplate {
+  int id;
+  WORD classAtom;  // one of the dialog manager's own classes; 0 for a class given by name
+  DWORD style;
+  std::string text;  // in the ANSI code page; empty when the title is a resource number
+};
+struct DialogTemplate {
+  int count;
+  ControlTemplate controls[TEMPLATE_CONTROLS_MAX];  // in template order
+};
+// Reads the dialog template of that name (in any case, as FindResource matches it). False
+// when there is none, or it is no well-formed DLGTEMPLATEEX of at most TEMPLATE_CONTROLS_MAX
+// controls.
+bool DialogTemplateLoad(LPCSTR name, DialogTemplate* out);
+
 // ---- The dialog (dialog.cpp) ------------------------------------------------------------
-// Creates the dialog from a registered template and sends it WM_INITDIALOG. Returns nullptr
-// when the template is unknown or a dialog already lives: the desktop holds one at a time.
+// Creates the dialog from the module's template of that name and sends it WM_INITDIALOG.
+// Returns nullptr when there is no such template or a dialog already lives: the desktop holds
+// one at a time.
 HWND DialogCreate(LPCSTR templateName, DLGPROC proc, LPARAM init);
 // The live dialog, or nullptr.
 HWND DialogLive();

@@ -1,7 +1,8 @@
-// The dialog and its controls: built from a registered template, shown and hidden, given
-// texts, and clicked or keyed by the user. One dialog lives at a time; a handle that is not
-// the live dialog or one of its controls is refused, never followed.
-#include <cstring>
+// The dialog and its controls: built from the module's template as the dialog manager builds
+// them, shown and hidden, given texts, and clicked or keyed by the user. One dialog lives at a
+// time; a handle that is not the live dialog or one of its controls is refused, never
+// followed. Where the program relies on the dialog manager, it acts as Windows documents:
+// on the procedure's answer to WM_INITDIALOG, and on the controls' styles.
 #include <string>
 
 #include "tests/sim/desktop.h"
@@ -9,42 +10,42 @@
 
 struct WindowRecord {
   int id;
-  SimControlKind kind;  // controls only
-  bool shown;           // its own visibility flag, whatever its parent's
-  bool active;          // the dialog only
+  WORD classAtom;  // controls only
+  DWORD style;     // controls only, as the template gives it
+  bool shown;      // its own visibility flag, whatever its parent's
+  bool active;     // the dialog only
   std::string text;
 };
 
 namespace {
 
-constexpr int TEMPLATE_SLOTS = 4;
-constexpr int TEMPLATE_NAME_SIZE = 32;
-constexpr int CONTROLS_MAX = 8;
+// The styles and the class that the dialog manager acts on.
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_DISABLED = 0x08000000;
+constexpr DWORD WS_TABSTOP = 0x00010000;
+constexpr DWORD BS_TYPEMASK = 0x0000000F;
+constexpr DWORD BS_PUSHBUTTON = 0x00000000;
+constexpr DWORD BS_DEFPUSHBUTTON = 0x00000001;
+constexpr WORD BUTTON_CLASS = 0x0080;
 
-struct DialogTemplate {
-  char name[TEMPLATE_NAME_SIZE];
-  SimControlTemplate controls[CONTROLS_MAX];
-  int count;
+constexpr int ANSWERED_MESSAGES_MAX = 8;
+
+struct Answer {
+  UINT message;
+  INT_PTR answer;
 };
 
-DialogTemplate g_templates[TEMPLATE_SLOTS];
-int g_templateCount;
-
 WindowRecord g_dialog;
-WindowRecord g_controls[CONTROLS_MAX];
+WindowRecord g_controls[TEMPLATE_CONTROLS_MAX];
 int g_controlCount;
 bool g_live;
 DLGPROC g_dialogProc;
 bool g_ending;
 INT_PTR g_endResult;
 int g_showCalls;
-int g_focusId;  // the push button the user moved the focus to, or 0
-
-DialogTemplate* FindTemplate(LPCSTR name) {
-  for (int i = 0; i < g_templateCount; ++i)
-    if (std::strcmp(g_templates[i].name, name) == 0) return &g_templates[i];
-  return nullptr;
-}
+WindowRecord* g_focus;  // the control with the keyboard focus, or nullptr
+Answer g_answers[ANSWERED_MESSAGES_MAX];  // the latest answer to each message, since creation
+int g_answerCount;
 
 WindowRecord* FindWindow(HWND window) {
   if (!g_live) return nullptr;
@@ -61,8 +62,41 @@ WindowRecord* FindControl(int id) {
   return nullptr;
 }
 
+DWORD ButtonType(const WindowRecord* control) { return control->style & BS_TYPEMASK; }
+
 bool IsPushButton(const WindowRecord* control) {
-  return control->kind == SIM_DEFAULT_PUSH_BUTTON || control->kind == SIM_PUSH_BUTTON;
+  return control->classAtom == BUTTON_CLASS &&
+         (ButtonType(control) == BS_PUSHBUTTON || ButtonType(control) == BS_DEFPUSHBUTTON);
+}
+
+bool IsDefaultPushButton(const WindowRecord* control) {
+  return control->classAtom == BUTTON_CLASS && ButtonType(control) == BS_DEFPUSHBUTTON;
+}
+
+bool Enabled(const WindowRecord* control) { return !(control->style & WS_DISABLED); }
+
+// The control that WM_INITDIALOG offers the focus to: the first in template order that
+// shows, is enabled and is a tab stop.
+WindowRecord* FirstTabStop() {
+  for (int i = 0; i < g_controlCount; ++i) {
+    WindowRecord* control = &g_controls[i];
+    if (control->shown && Enabled(control) && (control->style & WS_TABSTOP)) return control;
+  }
+  return nullptr;
+}
+
+// Hands a message to the dialog procedure. Its answer is all that the dialog manager learns
+// of how the message was handled, so it is noted for the tests to read.
+INT_PTR Deliver(UINT message, WPARAM wParam, LPARAM lParam) {
+  INT_PTR answer = g_dialogProc(&g_dialog, message, wParam, lParam);
+  int i = 0;
+  while (i < g_answerCount && g_answers[i].message != message) ++i;
+  if (i == g_answerCount) {
+    if (i == ANSWERED_MESSAGES_MAX) return answer;  // more kinds than the table holds
+    ++g_answerCount;
+  }
+  g_answers[i] = Answer{message, answer};
+  return answer;
 }
 
 // The command a push button sends its dialog: the id in the low word, BN_CLICKED (0) in the
@@ -77,21 +111,26 @@ bool PostButtonCommand(WindowRecord* button) {
 // ---- The desktop's side ------------------------------------------------------------------
 
 HWND DialogCreate(LPCSTR templateName, DLGPROC proc, LPARAM init) {
-  const DialogTemplate* source = FindTemplate(templateName);
-  if (!source || g_live) return nullptr;
-  g_dialog = WindowRecord{0, SIM_STATIC_TEXT, false, false, ""};  // not visible until shown
-  g_controlCount = source->count;
+  DialogTemplate source;
+  if (g_live || !DialogTemplateLoad(templateName, &source)) return nullptr;
+  g_dialog = WindowRecord{0, 0, 0, false, false, ""};  // not visible until shown
+  g_controlCount = source.count;
   for (int i = 0; i < g_controlCount; ++i) {
-    const SimControlTemplate& item = source->controls[i];
-    g_controls[i] = WindowRecord{item.id, item.kind, item.visible, false, item.text};
+    const ControlTemplate& item = source.controls[i];
+    g_controls[i] = WindowRecord{item.id, item.classAtom, item.style,
+                                 (item.style & WS_VISIBLE) != 0, false, item.text};
   }
   g_live = true;
   g_dialogProc = proc;
   g_ending = false;
   g_endResult = 0;
   g_showCalls = 0;
-  g_focusId = 0;
-  g_dialogProc(&g_dialog, WM_INITDIALOG, 0, init);
+  g_focus = nullptr;
+  g_answerCount = 0;
+  // TRUE asks the dialog manager to give the focus to the control offered in wParam; FALSE
+  // leaves the focus alone.
+  WindowRecord* offered = FirstTabStop();
+  if (Deliver(WM_INITDIALOG, reinterpret_cast<WPARAM>(offered), init)) g_focus = offered;
   return &g_dialog;
 }
 
@@ -103,7 +142,7 @@ INT_PTR DialogResult() { return g_endResult; }
 
 void DialogDestroy() {
   if (!g_live) return;
-  g_dialogProc(&g_dialog, WM_DESTROY, 0, 0);  // the window still lives while it hears of its end
+  Deliver(WM_DESTROY, 0, 0);  // the window still lives while it hears of its end
   TimersKillWindow(&g_dialog);
   DialogForget();
 }
@@ -115,7 +154,7 @@ void DialogForget() {
 }
 
 void DialogDispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_live && window == &g_dialog) g_dialogProc(window, message, wParam, lParam);
+  if (g_live && window == &g_dialog) Deliver(message, wParam, lParam);
 }
 
 // ---- Win32 -------------------------------------------------------------------------------
@@ -157,33 +196,33 @@ BOOL SetDlgItemTextA(HWND window, int id, LPCSTR text) {
   return TRUE;
 }
 
+// A dialog procedure's BOOL answer only tells the dialog manager whether to run its default
+// handling; the sender gets the dialog's DWLP_MSGRESULT, which only SetWindowLongPtr sets and
+// the program never calls, so 0. (The few messages whose result is the answer itself, such as
+// WM_INITDIALOG, are never sent by the program.)
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  constexpr LRESULT MSG_RESULT_UNSET = 0;
   if (!g_live || window != &g_dialog) return 0;
-  return g_dialogProc(window, message, wParam, lParam);
+  Deliver(message, wParam, lParam);
+  return MSG_RESULT_UNSET;
 }
 
 // ---- Tests' side -------------------------------------------------------------------------
 
-void SimRegisterDialog(const char* name, const SimControlTemplate* items, int count) {
-  DialogTemplate* slot = FindTemplate(name);
-  if (!slot && g_templateCount < TEMPLATE_SLOTS) slot = &g_templates[g_templateCount++];
-  if (!slot || count > CONTROLS_MAX || std::strlen(name) >= TEMPLATE_NAME_SIZE) return;
-  std::strcpy(slot->name, name);
-  for (int i = 0; i < count; ++i) slot->controls[i] = items[i];
-  slot->count = count;
-}
-
 bool SimClick(int id) {
   WindowRecord* button = FindControl(id);
-  if (!button || !IsPushButton(button) || !button->shown || !g_dialog.shown) return false;
-  g_focusId = id;  // a click leaves the focus on the button
+  if (!button || !IsPushButton(button) || !Enabled(button) || !button->shown || !g_dialog.shown)
+    return false;
+  g_focus = button;  // a click leaves the focus on the button
   return PostButtonCommand(button);
 }
 
 bool SimFocusControl(int id) {
   WindowRecord* button = FindControl(id);
-  if (!button || !IsPushButton(button) || !button->shown || !g_dialog.active) return false;
-  g_focusId = id;
+  if (!button || !IsPushButton(button) || !Enabled(button) || !button->shown ||
+      !g_dialog.active)
+    return false;
+  g_focus = button;
   return true;
 }
 
@@ -194,13 +233,13 @@ bool SimKeyEscape() {
   return SimPostMessage(WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(cancel));
 }
 
-// Enter presses the focused push button, else the default push button, else IDOK.
+// Enter presses the focused push button while it shows, else the default push button, shown
+// or not, else IDOK.
 bool SimKeyEnter() {
   if (!g_live || !g_dialog.active) return false;
-  WindowRecord* focused = FindControl(g_focusId);
-  if (focused && focused->shown) return PostButtonCommand(focused);
+  if (g_focus && g_focus->shown && IsPushButton(g_focus)) return PostButtonCommand(g_focus);
   for (int i = 0; i < g_controlCount; ++i)
-    if (g_controls[i].kind == SIM_DEFAULT_PUSH_BUTTON) return PostButtonCommand(&g_controls[i]);
+    if (IsDefaultPushButton(&g_controls[i])) return PostButtonCommand(&g_controls[i]);
   return SimPostMessage(WM_COMMAND, IDOK, 0);
 }
 
@@ -209,6 +248,17 @@ bool SimWindowShown() { return g_live && g_dialog.shown; }
 bool SimWindowActive() { return g_live && g_dialog.active; }
 int SimWindowShowCalls() { return g_showCalls; }
 INT_PTR SimDialogResult() { return g_endResult; }
+
+int SimFocusedControl() { return g_live && g_focus ? g_focus->id : 0; }
+
+bool SimDialogAnswer(UINT message, INT_PTR* answer) {
+  for (int i = 0; i < g_answerCount; ++i) {
+    if (g_answers[i].message != message) continue;
+    *answer = g_answers[i].answer;
+    return true;
+  }
+  return false;
+}
 
 bool SimControlShown(int id) {
   const WindowRecord* control = FindControl(id);

@@ -32,17 +32,8 @@ void SimFailNextSetData();    // the next SetClipboardData refuses the block
 int SimLiveBlocks();          // blocks allocated and not yet freed (clipboard's included)
 
 // ---- Windows, dialogs and timers ----------------------------------------------------------
-// Dialog templates the desktop knows (up to 4), with their controls in template order (up to
-// 8). The texts are not copied: pass literals.
-enum SimControlKind { SIM_DEFAULT_PUSH_BUTTON, SIM_PUSH_BUTTON, SIM_STATIC_TEXT, SIM_STATIC_ICON };
-struct SimControlTemplate {
-  int id;
-  SimControlKind kind;
-  const char* text;
-  bool visible;  // initially
-};
-void SimRegisterDialog(const char* name, const SimControlTemplate* controls, int count);
-// No dialog, no timers, the clock at 0; a running program is stopped first. Templates stay.
+// The desktop's dialogs are built from the program's own resources, compiled from its .rc.
+// No dialog, no timers, the clock at 0; a running program is stopped first.
 void SimDesktopReset();
 
 // Running the program: entry (WinMain, say) runs on a program thread; the test thread and the
@@ -80,3 +71,8 @@ int SimWindowShowCalls();  // ShowWindow calls with SW_SHOWNORMAL on the dialog 
 bool SimControlShown(int id);  // the control's own visibility, shown even in a hidden dialog
 std::string SimControlText(int id);
 INT_PTR SimDialogResult();  // EndDialog's result
+int SimFocusedControl();    // the id of the control with the keyboard focus, 0 for none
+
+// What the dialog procedure last answered to a message, as the dialog manager received it;
+// false when the dialog made last has not been handed that message.
+bool SimDialogAnswer(UINT message, INT_PTR* answer);

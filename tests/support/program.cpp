@@ -12,17 +12,8 @@
 namespace {
 
 constexpr UINT HOME_CODE_PAGE = 932;
-constexpr int NO_ID = -1;
 constexpr DWORD TICK_MS = 1000;
 constexpr int32_t LOAD_TIME_TICK = 1;
-
-// The status window's controls in template order, all visible, as its resource has them.
-const SimControlTemplate STATUS_WINDOW[] = {
-    {IDC_OK, SIM_DEFAULT_PUSH_BUTTON, "OK", true},
-    {IDC_TEXT, SIM_STATIC_TEXT, " ", true},
-    {NO_ID, SIM_STATIC_ICON, "", true},
-    {IDCANCEL, SIM_PUSH_BUTTON, "\xB7\xAC\xDD\xBE\xD9", true},  // "ｷｬﾝｾﾙ", half-width kana
-};
 
 int RunWinMain() {
   char commandLine[] = "";
@@ -33,7 +24,6 @@ int RunWinMain() {
 
 void ResetProgram() {
   SimDesktopReset();
-  SimRegisterDialog(IDD_MAIN, STATUS_WINDOW, sizeof STATUS_WINDOW / sizeof STATUS_WINDOW[0]);
   SimClipboardReset();
   SimSetAnsiCodePage(HOME_CODE_PAGE);
   TextSetCodePage();

@@ -6,9 +6,9 @@
 
 #include "tests/sim/sim_control.h"
 
-// The program as just loaded, on a fresh desktop: the status window's template known, the
-// clipboard empty, code page 932 with the text rules taken from it, the clock at 0, and every
-// global at its load-time value.
+// The program as just loaded, on a fresh desktop: no window, the clipboard empty, code page
+// 932 with the text rules taken from it, the clock at 0, and every global at its load-time
+// value.
 void ResetProgram();
 
 // One run of the program; it ends, if it has not ended by itself, with the object.

@@ -141,6 +141,16 @@ TEST(QuitQuestion, OkOrEnterQuitsCancelOrEscGoesOnInTheModeBefore) {
   }
 }
 
+TEST(QuitQuestion, ItsButtonsSayOkAndCancelInHalfWidthKatakana) {
+  Program p;
+  StartWatching(p);
+  p.Copy("clip end");
+  p.Tick();
+  ASSERT_EQ(p.ButtonsShown(), 2);
+  EXPECT_EQ(SimControlText(IDC_OK), "OK");
+  EXPECT_EQ(SimControlText(IDCANCEL), "\xB7\xAC\xDD\xBE\xD9");  // "ｷｬﾝｾﾙ"
+}
+
 TEST(QuitQuestion, LeftUnansweredItShowsFor32770TicksThenItsButtonsComeBackWithTheNextText) {
   Program p;
   StartWatching(p);
@@ -169,6 +179,59 @@ TEST(QuitQuestion, LeftUnansweredItShowsFor32770TicksThenItsButtonsComeBackWithT
 }
 
 // ---- The status window's messages and texts ----------------------------------------------
+
+// The dialog manager acts on what the procedure answers (on WM_INITDIALOG it sets the default
+// focus only for TRUE), so each row's answer is held to the message table.
+TEST(StatusWindow, EachMessageIsAnsweredAsTheMessageTableSays) {
+  const struct {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    INT_PTR answer;
+  } rows[] = {
+      {"WM_INITDIALOG, at start", WM_INITDIALOG, 0, TRUE},
+      {"WM_TIMER", WM_TIMER, ID_POLL_TIMER, FALSE},
+      {"IDCANCEL", WM_COMMAND, IDCANCEL, FALSE},
+      {"command 1002", WM_COMMAND, IDC_OK, TRUE},
+      {"IDOK", WM_COMMAND, IDOK, FALSE},
+      {"an unknown command", WM_COMMAND, 1001, FALSE},
+      {"WM_CLOSE", WM_CLOSE, 0, FALSE},
+      {"WM_DESTROY", WM_DESTROY, 0, FALSE},
+      {"an unknown message", 0x0400, 0, FALSE},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Program p;
+    p.Start();
+    if (row.message != WM_INITDIALOG) ASSERT_TRUE(SimPostMessage(row.message, row.wParam, 0));
+    INT_PTR answer = -1;
+    ASSERT_TRUE(SimDialogAnswer(row.message, &answer));
+    EXPECT_EQ(answer, row.answer);
+  }
+}
+
+// The start-up's TRUE lets the dialog manager give the focus to the template's first tab
+// stop, the OK button, although the start hides it at once.
+TEST(StatusWindow, StartLeavesTheFocusOnTheOkButton) {
+  Program p;
+  p.Start();
+  EXPECT_EQ(SimFocusedControl(), IDC_OK);
+}
+
+// Enter reaches the default push button, OK, even while it is hidden; and command 1002 ends
+// the program however it comes.
+TEST(StatusWindow, EnterWhileAModeTextShowsEndsTheProgram) {
+  Program p;
+  StartWatching(p);
+  p.Copy("clip 0");
+  p.Tick();
+  ASSERT_TRUE(p.Shown());
+  ASSERT_EQ(p.Text(), PAUSE_TEXT);
+  ASSERT_EQ(p.ButtonsShown(), 0);
+  ASSERT_TRUE(SimKeyEnter());
+  EXPECT_TRUE(p.Ended());
+  EXPECT_EQ(p.ExitCode(), 0);
+}
 
 TEST(StatusWindow, QuitMessagesEndTheProgramWithExitCodeZero) {
   const struct {
