@@ -4,12 +4,13 @@
 
 #include "watch/watch.h"
 
-void ReadClipText(const char* text, int length) {
+int ReadClipText(const char* text, int length) {
   if (length > CLIP_READ_MAX) length = CLIP_READ_MAX;
   const char* nul = static_cast<const char*>(memchr(text, '\0', length));
   if (nul != nullptr) length = static_cast<int>(nul - text);
   memset(g_clipText, 0, CLIP_TEXT_SIZE);
   memcpy(g_clipText, text, length);
+  return length;
 }
 
 void ExpandClipText(Expansion* expansion) {

@@ -12,7 +12,8 @@ struct Expansion {
 };
 
 // Fills g_clipText with text as a clipboard read does: the text ends at its first NUL byte,
-// at most CLIP_READ_MAX bytes of it are kept, and every byte after it is zero.
-void ReadClipText(const char* text, int length);
+// at most CLIP_READ_MAX bytes of it are kept, and every byte after it is zero. Returns the
+// length kept.
+int ReadClipText(const char* text, int length);
 // Expands g_clipText.
 void ExpandClipText(Expansion* expansion);

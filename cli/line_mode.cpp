@@ -66,54 +66,51 @@ void SayOfLine(Run* run, const char* format, ...) {
   }
 }
 
-// Writes one line of output, unless --max-lines has been reached for this input line.
-bool WriteLine(Run* run, const char* bytes, int length) {
-  if (run->written == run->options->maxLines) {
-    SayOfLine(run, "--max-lines %ld reached; the output stops here", run->options->maxLines);
-    run->stopped = true;
-    return false;
-  }
-  Output(bytes, length);
-  Output(run->lineEnd, run->lineEndLength);
-  ++run->written;
-  return true;
+// Whether another line may be written for this input line; says so when --max-lines stops it.
+bool MayWrite(Run* run, long lines) {
+  if (run->written + lines <= run->options->maxLines) return true;
+  SayOfLine(run, "--max-lines %ld reached; the output stops here", run->options->maxLines);
+  run->stopped = true;
+  return false;
 }
 
-// The list's lines, and where its last line starts: numbered lines are appended only while
-// the list is shorter than LIST_APPEND_LIMIT, the split archive's closing line regardless.
+// The lines of a list, and where its last line starts: numbered lines are appended only
+// while the list is shorter than LIST_APPEND_LIMIT, the split archive's closing line
+// regardless.
 struct ListShape {
   int lines;
   int lastStart;
-  int leftOut;  // addresses that the clipboard's cut would leave incomplete
+  int leftOut;  // addresses that the clipboard's cut leaves incomplete
+  int copied;   // addresses copied
 };
 
-// Where the list line that starts at from ends: its CR LF, or the end of the list.
-int ListLineEnd(const char* list, int from, int length) {
-  for (const char* cr; (cr = static_cast<const char*>(memchr(list + from, '\r', length - from)));
-       from = static_cast<int>(cr - list) + 1) {
-    if (cr + 1 < list + length && cr[1] == '\n') return static_cast<int>(cr - list);
-  }
-  return length;
-}
-
-// Hands each address of the list that the clipboard holds whole to take, until take says
-// stop. No address holds CR LF: the line it came from ended before any LF.
-ListShape WalkList(Run* run, const ClipSinkList& list,
-                   bool (*take)(Run* run, const char* address, int length)) {
-  ListShape shape = {0, 0, 0};
-  bool taking = true;
+// Copies the addresses of the list that the clipboard holds whole, at most most of them, to
+// out, each ended by lineEnd (one or two bytes), and returns the bytes written. Each address
+// is copied with its CR LF, whose place the line end then takes: one copy a line, and out
+// needs no more room than the list. No address holds a LF, since the line it came from ended
+// before its LF, so the first LF ends a list line.
+int CopyList(const ClipSinkList& list, const char* lineEnd, int lineEndLength, long most,
+             char* out, ListShape* shape) {
+  *shape = {0, 0, 0, 0};
+  char* to = out;
   for (int at = 0; at < list.length;) {
-    const int end = ListLineEnd(list.text, at, list.length);
-    ++shape.lines;
-    shape.lastStart = at;
-    if (end > list.held) {
-      ++shape.leftOut;
-    } else if (taking) {
-      taking = take(run, list.text + at, end - at);
+    const char* lineFeed =
+        static_cast<const char*>(memchr(list.text + at, '\n', list.length - at));
+    const int next = static_cast<int>(lineFeed - list.text) + 1;
+    const int length = next - LIST_LINE_END_LEN - at;
+    ++shape->lines;
+    shape->lastStart = at;
+    if (at + length > list.held) {
+      ++shape->leftOut;
+    } else if (shape->copied < most) {
+      memcpy(to, list.text + at, length + LIST_LINE_END_LEN);
+      for (int i = 0; i < lineEndLength; i++) to[length + i] = lineEnd[i];
+      to += length + lineEndLength;
+      ++shape->copied;
     }
-    at = end + LIST_LINE_END_LEN;
+    at = next;
   }
-  return shape;
+  return static_cast<int>(to - out);
 }
 
 // What the list lost against the range, said once the list is written.
@@ -142,40 +139,35 @@ void SayTooLong(Run* run) {
   }
 }
 
-void SayLeftAlone(Run* run, int reason) {
-  if (run->options->verbose) SayOfLine(run, "left alone: %s", RangeReasonText(reason));
+void WriteList(Run* run, const Expansion& e) {
+  ListShape shape;
+  char* out = OutputSpace(e.list.length);
+  OutputTake(CopyList(e.list, run->lineEnd, run->lineEndLength,
+                      run->options->maxLines - run->written, out, &shape));
+  run->written += shape.copied;
+  if (shape.copied < shape.lines - shape.leftOut) MayWrite(run, 1);
+  SayLosses(run, e, shape);
 }
 
-bool TakeAddress(Run* run, const char* address, int length) {
-  return WriteLine(run, address, length);
-}
-
-// --nested: the list's whole addresses go on top of the kept lists.
-bool g_keptAll;
+// --nested keeps the whole addresses of a list on top of the lists it is working through.
 int g_depth;
 
-bool KeepAddress(Run*, const char* address, int length) {
-  Pending* top = &g_pending[g_depth - 1];
-  if (top->end + length + LIST_LINE_END_LEN > NESTED_KEEP_SIZE) {
-    g_keptAll = false;
+bool KeepList(Run* run, const Expansion& e) {
+  const int start = g_depth == 0 ? 0 : g_pending[g_depth - 1].end;
+  if (g_depth == NESTED_DEPTH_MAX || NESTED_KEEP_SIZE - start < e.list.length) {
+    SayOfLine(run, "its ranges nest too deep to follow; the output stops here");
+    run->stopped = true;
     return false;
   }
-  memcpy(g_nestedLists + top->end, address, length);
-  memcpy(g_nestedLists + top->end + length, LIST_LINE_END, LIST_LINE_END_LEN);
-  top->end += length + LIST_LINE_END_LEN;
+  ListShape shape;
+  const int length = CopyList(e.list, LIST_LINE_END, LIST_LINE_END_LEN, e.list.length,
+                              g_nestedLists + start, &shape);
+  g_pending[g_depth++] = {start, start, start + length};
+  SayLosses(run, e, shape);
   return true;
 }
 
-bool KeepList(Run* run, const Expansion& e) {
-  if (g_depth == NESTED_DEPTH_MAX) return false;
-  const int start = g_depth == 0 ? 0 : g_pending[g_depth - 1].end;
-  g_pending[g_depth++] = {start, start, start};
-  g_keptAll = true;
-  SayLosses(run, e, WalkList(run, e.list, KeepAddress));
-  return g_keptAll;
-}
-
-// Expands the addresses of the kept lists, depth first so that they come out in order, until
+// Expands the addresses of the kept lists depth first, so that they come out in order, until
 // none holds a range.
 void ExpandNested(Run* run) {
   while (g_depth > 0 && !run->stopped) {
@@ -185,20 +177,22 @@ void ExpandNested(Run* run) {
       continue;
     }
     const char* address = g_nestedLists + top->at;
-    const int length = ListLineEnd(g_nestedLists, top->at, top->end) - top->at;
+    const char* lineFeed =
+        static_cast<const char*>(memchr(address, '\n', top->end - top->at));
+    const int length = static_cast<int>(lineFeed - address) - 1;
     top->at += length + LIST_LINE_END_LEN;
     ReadClipText(address, length);
     Expansion e;
     ExpandClipText(&e);
     if (e.reason == RANGE_FOUND && e.listed) {
-      if (!KeepList(run, e)) {
-        SayOfLine(run, "its ranges nest too deep to follow; the output stops here");
-        run->stopped = true;
-      }
+      KeepList(run, e);
       continue;
     }
     if (e.reason == RANGE_FOUND) SayTooLong(run);
-    WriteLine(run, address, length);
+    if (!MayWrite(run, 1)) break;
+    Output(address, length);
+    Output(run->lineEnd, run->lineEndLength);
+    ++run->written;
   }
   g_depth = 0;
 }
@@ -207,12 +201,12 @@ void HandleLine(Run* run, Input* input, const InputLine& line) {
   ++run->line;
   run->written = 0;
   run->lastMessage[0] = '\0';
-  ReadClipText(line.bytes, line.length);
+  const int kept = ReadClipText(line.bytes, line.length);
   Expansion e;
   ExpandClipText(&e);
-  if (e.reason != RANGE_FOUND) {
-    SayLeftAlone(run, e.reason);
-  } else if (!e.listed) {
+  if (e.reason != RANGE_FOUND && run->options->verbose) {
+    SayOfLine(run, "left alone: %s", RangeReasonText(e.reason));
+  } else if (e.reason == RANGE_FOUND && !e.listed) {
     SayTooLong(run);
   }
   if (e.reason != RANGE_FOUND || !e.listed) {
@@ -222,18 +216,17 @@ void HandleLine(Run* run, Input* input, const InputLine& line) {
     return;
   }
   run->expandedAny = true;
-  const int textLength = BytesLength(g_clipText);
   InputLineEnd(input, nullptr);
-  if (!run->options->quiet && line.length > CLIP_READ_MAX) {
+  if (!run->options->quiet && kept < line.length && kept < CLIP_READ_MAX) {
+    SayOfLine(run, "the line holds a NUL byte; the rest of it was not read");
+  } else if (!run->options->quiet && line.length > CLIP_READ_MAX) {
     SayOfLine(run, "the line is longer than %d bytes; the rest of it was not read",
               CLIP_READ_MAX);
-  } else if (!run->options->quiet && textLength < line.length) {
-    SayOfLine(run, "the line holds a NUL byte; the rest of it was not read");
   }
-  if (run->options->nested) {
-    if (KeepList(run, e)) ExpandNested(run);
-  } else {
-    SayLosses(run, e, WalkList(run, e.list, TakeAddress));
+  if (!run->options->nested) {
+    WriteList(run, e);
+  } else if (KeepList(run, e)) {
+    ExpandNested(run);
   }
 }
 

@@ -43,3 +43,10 @@ void Output(const char* bytes, int length) {
   memcpy(g_outBuf + g_outLength, bytes, length);
   g_outLength += length;
 }
+
+char* OutputSpace(int length) {
+  if (length > OUTPUT_BUF_SIZE - g_outLength) OutputFlush();
+  return g_outBuf + g_outLength;
+}
+
+void OutputTake(int length) { g_outLength += length; }

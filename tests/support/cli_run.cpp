@@ -38,13 +38,14 @@ TempFile::TempFile(const std::string& bytes) {
 
 TempFile::~TempFile() { unlink(path_.c_str()); }
 
-CliResult RunCli(const CliRun& run) {
+namespace {
+
+CliResult Run(const std::vector<std::string>& args, const CliRun& run) {
   const TempFile in(run.input);
   const TempFile out("");
   const TempFile err("");
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(QUENLIX_EXPAND_EXE));
-  for (const std::string& arg : run.args) argv.push_back(const_cast<char*>(arg.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
   const pid_t child = fork();
@@ -54,6 +55,7 @@ CliResult RunCli(const CliRun& run) {
              STDOUT_FILENO);
     Redirect(err.path().c_str(), O_WRONLY | O_TRUNC, STDERR_FILENO);
     if (run.locale) setenv("LC_ALL", run.locale, 1);
+    setenv("QUENLIX_EXPAND", QUENLIX_EXPAND_EXE, 1);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -61,4 +63,16 @@ CliResult RunCli(const CliRun& run) {
   if (child < 0 || waitpid(child, &status, 0) != child) return {-1, "", ""};
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out.path()),
           ReadFile(err.path())};
+}
+
+}  // namespace
+
+CliResult RunCli(const CliRun& run) {
+  std::vector<std::string> args = {QUENLIX_EXPAND_EXE};
+  args.insert(args.end(), run.args.begin(), run.args.end());
+  return Run(args, run);
+}
+
+CliResult RunPipeline(const std::string& script) {
+  return Run({"/bin/bash", "-c", "set -o pipefail\n" + script}, CliRun{});
 }

@@ -19,6 +19,10 @@ struct CliResult {
 
 CliResult RunCli(const CliRun& run);
 
+// Runs a bash script with set -o pipefail, with $QUENLIX_EXPAND naming the command, for
+// pipelines; exitCode is the script's.
+CliResult RunPipeline(const std::string& script);
+
 // A file holding bytes, removed again when it goes out of scope.
 class TempFile {
  public:

@@ -1,21 +1,39 @@
 // quenlix-expand seen from a script: arguments and bytes in, exit status and bytes out.
+// Expected lists are those of the program's own tables of ranges and lists.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/support/cli_run.h"
+#include "watch/watch.h"
 
 namespace {
 
 using namespace std::string_literals;
 
 const std::string CRLF = "\r\n";
+const std::string LF = "\n";
 
 std::string Joined(const std::vector<std::string>& lines, const std::string& end) {
   std::string text;
   for (const std::string& line : lines) text += line + end;
   return text;
+}
+
+// The lines name + number + tail for the numbers from first to last, as wide as they come.
+std::vector<std::string> Numbered(const std::string& name, int first, int last,
+                                  const std::string& tail) {
+  std::vector<std::string> lines;
+  for (int n = first; n <= last; n++) lines.push_back(name + std::to_string(n) + tail);
+  return lines;
+}
+
+// Split-archive volumes name.r00 to name.rNN, count of them.
+std::vector<std::string> Volumes(const std::string& name, int count) {
+  std::vector<std::string> lines;
+  for (int n = 0; n < count; n++) lines.push_back(name + (n < 10 ? ".r0" : ".r") + std::to_string(n));
+  return lines;
 }
 
 const std::vector<std::string> IMG_01_03 = {"a://b/img01.jpg", "a://b/img02.jpg",
@@ -27,19 +45,29 @@ struct CliCase {
   std::string input;
   int exitCode;
   std::string out;
-  std::vector<std::string> errHas;  // empty: nothing on standard error
-  const char* locale = nullptr;      // LC_ALL for the run; nullptr keeps the test's own
+  std::vector<std::string> errHas;  // each a line of standard error, in order; none: empty
+  const char* locale = nullptr;     // LC_ALL for the run; nullptr keeps the test's own
 };
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
 
 void ExpectRun(const CliCase& c, const CliResult& result) {
   SCOPED_TRACE(c.name);
   EXPECT_EQ(result.exitCode, c.exitCode);
   EXPECT_EQ(result.out, c.out);
-  if (c.errHas.empty()) {
-    EXPECT_EQ(result.err, "");
-  }
-  for (const std::string& part : c.errHas) {
-    EXPECT_NE(result.err.find(part), std::string::npos) << "standard error: " << result.err;
+  const std::vector<std::string> err = Lines(result.err);
+  ASSERT_EQ(err.size(), c.errHas.size()) << "standard error: " << result.err;
+  for (size_t i = 0; i < err.size(); i++) {
+    EXPECT_NE(err[i].find(c.errHas[i]), std::string::npos) << "standard error: " << result.err;
   }
 }
 
@@ -47,125 +75,272 @@ void ExpectRuns(const std::vector<CliCase>& cases) {
   for (const CliCase& c : cases) ExpectRun(c, RunCli({c.args, c.input, nullptr, c.locale}));
 }
 
-TEST(CliTest, WritesTheListAsTheClipboardWouldHoldIt) {
+const std::vector<std::string> SJIS = {"--code-page", "932"};
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+TEST(CliLineMode, EachLineIsOneCopiedText) {
   const std::string x1005(1005, 'x');
   const std::string x1008(1008, 'x');
   ExpectRuns({
-      {"lines end in CR LF", {"--code-page", "932"}, "a://b/img01-03.jpg", 0,
-       Joined(IMG_01_03, CRLF), {}},
-      {"--lf", {"--code-page", "932", "--lf"}, "a://b/img01-03.jpg", 0,
-       Joined(IMG_01_03, "\n"), {}},
-      {"a trailing line break is cut", {"--code-page", "932"}, "a://b/img01-03.jpg\n", 0,
-       Joined(IMG_01_03, CRLF), {}},
-      {"--lf leaves a CR without LF", {"--code-page", "1252", "--lf"}, "a://b/img1-2.jpg\rx",
-       0, Joined({"a://b/img1.jpg\rx", "a://b/img2.jpg\rx"}, "\n"), {}},
-      {"- is standard input", {"--code-page", "932", "-"}, "a://b/img01-03.jpg", 0,
-       Joined(IMG_01_03, CRLF), {}},
-      {"the text ends at its first NUL", {"--code-page", "932"},
-       "a://b/img01-03.jpg\0/img5-9"s, 0, Joined(IMG_01_03, CRLF), {}},
-      {"the first 1014 bytes are kept: 1-34 is read as 1-3", {"--code-page", "932"},
-       "a://b/" + x1005 + "1-34", 0,
-       Joined({"a://b/" + x1005 + "1", "a://b/" + x1005 + "2", "a://b/" + x1005 + "3"}, CRLF),
-       {}},
-      {"a range after byte 1014 is not seen", {"--code-page", "932"},
-       "a://b/" + x1008 + "img01-03.jpg", 1, "", {}},
-  });
-}
-
-TEST(CliTest, LeavesATextAloneWithExitOne) {
-  ExpectRuns({
-      {"quietly", {"--code-page", "932"}, "a://b/page.jpg", 1, "", {}},
-      {"with a reason under --verbose", {"--code-page", "932", "--verbose"}, "a://b/page.jpg", 1,
-       "", {"quenlix-expand: no range to expand"}},
-      {"an excluded page", {"--code-page", "932"}, "a://b/page1-3.html", 1, "", {}},
-      {"empty input", {"--code-page", "932"}, "", 1, "", {}},
-  });
-}
-
-TEST(CliTest, TheCodePageDecidesHowTheTextIsRead) {
-  const std::string tildeInCharacter = "a://b/img1-3.jpg?t=\x81\x7e";
-  ExpectRuns({
-      {"932: the ~ inside a double-byte character is no separator", {"--code-page", "932"},
-       tildeInCharacter, 0,
+      {"a list for a range, every other line as it was", SJIS,
+       "a://b/img01-03.jpg\nhello\n\na://b/page1-3.html\n", 0,
+       Joined(IMG_01_03, LF) + "hello\n\na://b/page1-3.html\n", {}},
+      {"CR LF ends a line; a last line without LF counts", SJIS,
+       "x\r\na://b/img1-2.jpg\r\nlast", 0, "x\na://b/img1.jpg\na://b/img2.jpg\nlast\n", {}},
+      {"--crlf", With(SJIS, {"--crlf"}), "a://b/img1-2.jpg\nx\n", 0,
+       "a://b/img1.jpg\r\na://b/img2.jpg\r\nx\r\n", {}},
+      {"the same line twice is expanded twice", SJIS, "a://b/img1-2.jpg\na://b/img1-2.jpg\n", 0,
+       "a://b/img1.jpg\na://b/img2.jpg\na://b/img1.jpg\na://b/img2.jpg\n", {}},
+      {"no line with a range: exit 1, all written", SJIS, "a://b/page.jpg\nplain text\n", 1,
+       "a://b/page.jpg\nplain text\n", {}},
+      {"empty input", SJIS, "", 1, "", {}},
+      {"932: a CR inside a line cuts the text there", SJIS, "a://b/img1-2.jpg\rx\n", 0,
+       "a://b/img1.jpg\na://b/img2.jpg\n", {}},
+      {"1252: no cut, the CR stays in every address", {"--code-page", "1252"},
+       "a://b/img1-2.jpg\rx\n", 0, "a://b/img1.jpg\rx\na://b/img2.jpg\rx\n", {}},
+      {"932: the ~ inside a double-byte character is no separator", SJIS,
+       "a://b/img1-3.jpg?t=\x81\x7e\n", 0,
        Joined({"a://b/img1.jpg?t=\x81\x7e", "a://b/img2.jpg?t=\x81\x7e",
-               "a://b/img3.jpg?t=\x81\x7e"}, CRLF), {}},
-      {"1252: that ~ is the last separator", {"--code-page", "1252"}, tildeInCharacter, 1, "",
-       {}},
-      {"932: a ~ taken as a second byte has no digit before it", {"--code-page", "932"},
-       "a://b/img1\x81\x7e" "3.jpg", 1, "", {}},
-      {"932: the text is cut at its first line break", {"--code-page", "932"},
-       "a://b/img01-03.jpg\r\nx", 0, Joined(IMG_01_03, CRLF), {}},
-      {"1252: no cut, the second line stays in every line", {"--code-page", "1252"},
-       "a://b/img01-03.jpg\r\nx", 0,
+               "a://b/img3.jpg?t=\x81\x7e"}, LF), {}},
+      {"1252: that ~ is the last separator", {"--code-page", "1252"},
+       "a://b/img1-3.jpg?t=\x81\x7e\n", 1, "a://b/img1-3.jpg?t=\x81\x7e\n", {}},
+      {"a line of 1014 bytes is read whole", SJIS, "a://b/" + x1005 + "1-3\r\n", 0,
+       Joined(Numbered("a://b/" + x1005, 1, 3, ""), LF), {}},
+      {"the text ends at a NUL", SJIS, "a://b/img1-2.jpg\0/x3-4\n"s, 0,
+       "a://b/img1.jpg\na://b/img2.jpg\n", {"line 1: the line holds a NUL byte"}},
+      {"only the first 1014 bytes count: 1-34 is read as 1-3", SJIS,
+       "a://b/" + x1005 + "1-34\n", 0, Joined(Numbered("a://b/" + x1005, 1, 3, ""), LF),
+       {"line 1: the line is longer than 1014 bytes; the rest of it was not read"}},
+      {"a range after byte 1014 is not seen; the line is written whole", SJIS,
+       "a://b/" + x1008 + "img01-03.jpg\n", 1, "a://b/" + x1008 + "img01-03.jpg\n", {}},
+  });
+}
+
+TEST(CliLineMode, VerboseSaysWhyEachLineIsLeftAlone) {
+  const std::string input =
+      "a://b/img13.jpg\na://b/page-1.htm\nimg01-03.jpg\na://b/a-c.jpg\na://b/img-03.jpg\n"
+      "a://b/img01-.jpg\na://b/1-b3.jpg\na://b/a01-C02.jpg\na://b/img1-2.jpg\n";
+  ExpectRuns({
+      {"one reason a line", With(SJIS, {"--verbose"}), input, 0,
+       input.substr(0, input.rfind("a://b/img1-2.jpg")) + "a://b/img1.jpg\na://b/img2.jpg\n",
+       {"quenlix-expand: line 1: left alone: no - or ~",
+        "quenlix-expand: line 2: left alone: a page (.cgi or .htm)",
+        "quenlix-expand: line 3: left alone: no address",
+        "quenlix-expand: line 4: left alone: no digit beside the last - or ~",
+        "quenlix-expand: line 5: left alone: no number before the last - or ~",
+        "quenlix-expand: line 6: left alone: no number after the last - or ~",
+        "quenlix-expand: line 7: left alone: the end part begins with a letter",
+        "quenlix-expand: line 8: left alone: its letters fall"}},
+  });
+  const TempFile file("a://b/img13.jpg\n");
+  ExpectRun({"a file is named", {}, "", 1, "x\na://b/img13.jpg\n",
+             {"quenlix-expand: line 1: left alone", "quenlix-expand: " + file.path() +
+                                                        ": line 1: left alone: no - or ~"}},
+            RunCli({With(SJIS, {"--verbose", "-", file.path()}), "x\n"}));
+}
+
+TEST(CliLineMode, SaysWhatAListLost) {
+  // 85 letters x make numbered lines of 100 bytes: 319 of them reach the 31 KB limit.
+  const std::string x85 = "a://b/" + std::string(85, 'x');
+  // 750 letters x: 42 volume lines reach the limit, and the closing volume line makes the
+  // list 32766 bytes, of which the clipboard holds 32758: that line loses its last 6 bytes.
+  const std::string x750 = "a://b/" + std::string(750, 'x');
+  // 898 letters x: the list is 32760 bytes; the clipboard loses only the last CR LF.
+  const std::string x898 = "a://b/" + std::string(898, 'x');
+  const std::string x900 = "a://b/" + std::string(900, 'x');
+  ExpectRuns({
+      {"500 lines", SJIS, "a://b/img1-999.jpg\n", 0,
+       Joined(Numbered("a://b/img", 1, 500, ".jpg"), LF),
+       {"quenlix-expand: line 1: the range holds 999 addresses; the list stops at 500"}},
+      {"--quiet", With(SJIS, {"--quiet"}), "a://b/img1-999.jpg\n", 0,
+       Joined(Numbered("a://b/img", 1, 500, ".jpg"), LF), {}},
+      {"the 31 KB limit", SJIS, "x\n" + x85 + "1-400.jpg\n", 0,
+       "x\n" + Joined(Numbered(x85, 1, 319, ".jpg"), LF),
+       {"line 2: the range holds 400 addresses; the list stops at 319, its 31 KB limit"}},
+      {"the clipboard's cut inside the last address", SJIS, x750 + ".r00-s99\n", 0,
+       Joined(Volumes(x750, 42), LF),
+       {"line 1: the range holds 200 addresses; the list stops at 42, its 31 KB limit",
+        "line 1: the clipboard holds only 32758 bytes of the 32766-byte list; its last "
+        "address is left out"}},
+      {"the clipboard's cut after the last address", SJIS, x898 + ".r00-s99\n", 0,
+       Joined(Volumes(x898, 35), LF) + x898 + ".rar\n",
+       {"line 1: the range holds 200 addresses; the list stops at 35, its 31 KB limit"}},
+      {"too long for the clipboard: the line as it was, not the list before it", SJIS,
+       "a://b/img1-2.jpg\n" + x900 + ".r00-s99\n", 0,
+       "a://b/img1.jpg\na://b/img2.jpg\n" + x900 + ".r00-s99\n",
+       {"line 2: the list is too long for the clipboard (32768 bytes or more); the line is "
+        "left as it was"}},
+      {"too long, quietly", With(SJIS, {"--quiet"}), x900 + ".r00-s99\n", 1,
+       x900 + ".r00-s99\n", {}},
+  });
+}
+
+TEST(CliLineMode, NestedExpandsEveryRange) {
+  std::vector<std::string> ten;
+  for (const char* img : {"01", "02", "03", "04", "05"})
+    for (const char* vol : {"12", "13"}) ten.push_back("a://b/vol"s + vol + "/img" + img + ".jpg");
+  ExpectRuns({
+      {"only the last range without --nested", SJIS, "a://b/vol12-13/img01-05.jpg\n", 0,
+       Joined(Numbered("a://b/vol12-13/img0", 1, 5, ".jpg"), LF), {}},
+      {"all ten addresses", With(SJIS, {"--nested"}), "a://b/vol12-13/img01-05.jpg\n", 0,
+       Joined(ten, LF), {}},
+      {"three ranges, each list in its place", With(SJIS, {"--nested"}),
+       "a://b/1-2/3-4/5-6\nx\n", 0,
+       Joined({"a://b/1/3/5", "a://b/2/3/5", "a://b/1/4/5", "a://b/2/4/5", "a://b/1/3/6",
+               "a://b/2/3/6", "a://b/1/4/6", "a://b/2/4/6", "x"}, LF), {}},
+      {"--max-lines stops the output", With(SJIS, {"--nested", "--max-lines=3"}),
+       "a://b/vol12-13/img01-05.jpg\na://b/img1-2.jpg\n", 3,
+       Joined({ten[0], ten[1], ten[2]}, LF),
+       {"line 1: --max-lines 3 reached; the output stops here"}},
+      {"--max-lines counts the lines of each input line", With(SJIS, {"--max-lines", "3"}),
+       "a://b/img01-03.jpg\na://b/img01-03.jpg\n", 0,
+       Joined(IMG_01_03, LF) + Joined(IMG_01_03, LF), {}},
+      {"--max-lines without --nested", With(SJIS, {"--max-lines", "2"}), "a://b/img01-03.jpg\n",
+       3, "a://b/img01.jpg\na://b/img02.jpg\n", {"--max-lines 2 reached"}},
+  });
+}
+
+TEST(CliClipboardMode, WritesWhatTheClipboardWouldHold) {
+  const std::string name = "a://b/" + std::string(898, 'x');
+  const std::string cut = Joined(Volumes(name, 35), CRLF) + name + ".rar";
+  ASSERT_EQ(cut.size(), 32758u);
+  ExpectRuns({
+      {"lines end in CR LF; only the first line counts", With(SJIS, {"--clipboard"}),
+       "a://b/img01-03.jpg\na://b/x1-2.jpg\n", 0, Joined(IMG_01_03, CRLF), {}},
+      {"--lf", With(SJIS, {"--clipboard", "--lf"}), "a://b/img01-03.jpg", 0,
+       Joined(IMG_01_03, LF), {}},
+      {"--lf leaves a CR without LF", {"--code-page", "1252", "--clipboard", "--lf"},
+       "a://b/img1-2.jpg\rx", 0, Joined({"a://b/img1.jpg\rx", "a://b/img2.jpg\rx"}, LF), {}},
+      {"1252: no cut, the second line stays in every line",
+       {"--code-page", "1252", "--clipboard"}, "a://b/img01-03.jpg\r\nx", 0,
        Joined({"a://b/img01.jpg\r\nx", "a://b/img02.jpg\r\nx", "a://b/img03.jpg\r\nx"}, CRLF),
        {}},
+      {"the text ends at its first NUL", With(SJIS, {"--clipboard"}),
+       "a://b/img01-03.jpg\0/img5-9"s, 0, Joined(IMG_01_03, CRLF), {}},
+      {"the whole input is one text: a range after byte 1014 is not seen",
+       With(SJIS, {"--clipboard"}), "a://b/" + std::string(1008, 'x') + "img01-03.jpg", 1, "",
+       {}},
+      {"left alone", With(SJIS, {"--clipboard", "--verbose"}), "a://b/page.jpg", 1, "",
+       {"quenlix-expand: left alone: no - or ~"}},
+      {"cut at 32758 bytes", With(SJIS, {"--clipboard"}), name + ".r00-s99", 0, cut, {}},
+      {"too long", With(SJIS, {"--clipboard"}), "a://b/" + std::string(900, 'x') + ".r00-s99",
+       3, "", {"the list is too long for the clipboard"}},
   });
 }
 
 TEST(CliTest, WithoutCodePageTheLocaleDecides) {
-  const std::string text = "a://b/img01-03.jpg\r\nx";
+  const std::string text = "https://e.com/img01-03.jpg\n";
+  const std::vector<std::string> three = {"https://e.com/img01.jpg", "https://e.com/img02.jpg",
+                                          "https://e.com/img03.jpg"};
   ExpectRuns({
-      {"UTF-8 cuts at the line break", {}, text, 0, Joined(IMG_01_03, CRLF), {}, "C.UTF-8"},
-      {"ASCII does not", {}, text, 0,
-       Joined({"a://b/img01.jpg\r\nx", "a://b/img02.jpg\r\nx", "a://b/img03.jpg\r\nx"}, CRLF),
-       {}, "C"},
+      {"line mode under C: no LF in any address", {"--lf"}, text, 0, Joined(three, LF), {},
+       "C"},
+      {"--clipboard under C.UTF-8 cuts the text at its line break", {"--clipboard"}, text, 0,
+       Joined(three, CRLF), {}, "C.UTF-8"},
+      // In ASCII no byte is a line break to cut at, so the LF stays in every line, exactly as
+      // the program would put it on the clipboard.
+      {"--clipboard under C keeps the LF in each line", {"--clipboard", "--lf"}, text, 0,
+       Joined(three, "\n\n"), {}, "C"},
   });
 }
 
-TEST(CliTest, ClipboardLimits) {
-  // 35 volume lines of 910 bytes each bring the list past 31744 bytes; the rar line brings it
-  // to 32760 with 898 letters x, which the clipboard cuts to 32758: its CR LF is lost. With
-  // 900 letters it would reach 32832, which Quenlix never puts on the clipboard.
-  const std::string name = "a://b/" + std::string(898, 'x');
-  std::vector<std::string> volumes;
-  for (int n = 0; n < 35; n++) volumes.push_back(name + (n < 10 ? ".r0" : ".r") + std::to_string(n));
-  const std::string cut = Joined(volumes, CRLF) + name + ".rar";
-  ASSERT_EQ(cut.size(), 32758u);
+TEST(CliTest, OptionsAndOperands) {
+  const TempFile first("a://b/img1-2.jpg\n");
+  const TempFile second("a://b/x7-8\nlast");
+  const std::string help = RunCli({{"--help"}, ""}).out;
   ExpectRuns({
-      {"cut at 32758 bytes", {"--code-page", "932"}, name + ".r00-s99", 0, cut, {}},
-      {"cut, then --lf", {"--code-page", "932", "--lf"}, name + ".r00-s99", 0,
-       Joined(volumes, "\n") + name + ".rar", {}},
-      {"too long", {"--code-page", "932"}, "a://b/" + std::string(900, 'x') + ".r00-s99", 3, "",
-       {"too long"}},
+      {"--code-page=N", {"--code-page=932"}, "a://b/img1-2.jpg", 0,
+       "a://b/img1.jpg\na://b/img2.jpg\n", {}},
+      {"operands in order, - is standard input", With(SJIS, {first.path(), "-", second.path()}),
+       "stdin\n", 0, "a://b/img1.jpg\na://b/img2.jpg\nstdin\na://b/x7\na://b/x8\nlast\n", {}},
+      {"options after operands", {first.path(), "--crlf", "--code-page", "932"}, "", 0,
+       "a://b/img1.jpg\r\na://b/img2.jpg\r\n", {}},
+      {"-- ends the options", With(SJIS, {"--", "--lf"}), "", 2, "", {"cannot open '--lf'"}},
+      {"an operand that cannot be read does not stop the others",
+       With(SJIS, {"/nonexistent/quenlix", first.path()}), "", 2,
+       "a://b/img1.jpg\na://b/img2.jpg\n", {"cannot open '/nonexistent/quenlix'"}},
+      {"a directory", With(SJIS, {"/"}), "", 2, "", {"cannot read '/'"}},
+      {"-h", {"-h"}, "", 0, help, {}},
+      {"--version", {"--version"}, "", 0, "quenlix-expand " QUENLIX_VERSION "\n", {}},
+      {"-V", {"-V"}, "", 0, "quenlix-expand " QUENLIX_VERSION "\n", {}},
   });
+  EXPECT_EQ(help.rfind("Usage: quenlix-expand", 0), 0u) << help;
 }
 
-TEST(CliTest, UsageAndInputErrorsExitTwo) {
+TEST(CliTest, UsageErrorsExitTwo) {
+  const std::string input = "a://b/img01-03.jpg";
   ExpectRuns({
-      {"unknown option", {"--frob"}, "a://b/img01-03.jpg", 2, "", {"'--frob'", "--help"}},
-      {"missing code page", {"--code-page"}, "a://b/img01-03.jpg", 2, "",
-       {"--code-page", "--help"}},
-      {"code page not a number", {"--code-page", "abc"}, "a://b/img01-03.jpg", 2, "",
-       {"'abc'", "--help"}},
-      {"code page beyond 16 bits, 2^32 + 932", {"--code-page", "4294968228"},
-       "a://b/img01-03.jpg", 2, "", {"'4294968228'", "--help"}},
-      {"code page the platform does not know", {"--code-page", "12345"}, "a://b/img01-03.jpg",
-       2, "", {"12345"}},
-      {"extra operand", {"--code-page", "932", "-", "b"}, "a://b/img01-03.jpg", 2, "",
-       {"'b'", "--help"}},
-      {"missing file", {"--code-page", "932", "/nonexistent/quenlix"}, "", 2, "",
-       {"'/nonexistent/quenlix'"}},
-      {"unreadable file", {"--code-page", "932", "/"}, "", 2, "", {"'/'"}},
+      {"unknown option", {"--frob"}, input, 2, "", {"'--frob'", "--help"}},
+      {"missing code page", {"--code-page"}, input, 2, "", {"--code-page", "--help"}},
+      {"code page not a number", {"--code-page", "abc"}, input, 2, "", {"'abc'", "--help"}},
+      {"code page beyond 16 bits, 2^32 + 932", {"--code-page", "4294968228"}, input, 2, "",
+       {"'4294968228'", "--help"}},
+      {"code page the platform does not know", {"--code-page", "12345"}, input, 2, "",
+       {"12345"}},
+      {"--max-lines 0", {"--max-lines", "0"}, input, 2, "", {"'0'", "--help"}},
   });
-}
-
-TEST(CliTest, ReadsAFileOperand) {
-  const TempFile file("a://b/img01-03.jpg");
-  ExpectRun({"file", {}, "", 0, Joined(IMG_01_03, CRLF), {}},
-            RunCli({{"--code-page", "932", file.path()}, "a://b/x1-2.jpg"}));
 }
 
 TEST(CliTest, AFailedWriteExitsTwo) {
-  ExpectRun({"disk full", {}, "", 2, "", {"standard output"}},
-            RunCli({{"--code-page", "932"}, "a://b/img01-03.jpg", "/dev/full"}));
+  ExpectRun({"disk full", {}, "", 2, "", {"cannot write to standard output"}},
+            RunCli({SJIS, "a://b/img01-03.jpg", "/dev/full"}));
 }
 
-TEST(CliTest, HelpAndVersion) {
-  const CliResult help = RunCli({{"--help"}, ""});
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.out.rfind("Usage: quenlix-expand", 0), 0u) << help.out;
-  EXPECT_EQ(help.err, "");
-  ExpectRuns({{"version", {"--version"}, "", 0, "quenlix-expand 1.0\n", {}}});
+// 2,000 addresses of 100 lines each: 4 MB of output, far more than a pipe holds.
+std::string ManyRanges() {
+  std::string input;
+  for (int n = 0; n < 2000; n++) input += "a://b/p" + std::to_string(n) + "/img001-100.jpg\n";
+  return input;
+}
+
+TEST(CliStreaming, ReadsItsWholeInputAndEndsQuietlyWhenTheReaderGoesAway) {
+  const TempFile many(ManyRanges());
+  const TempFile tenMegabytes("");
+  // 600,000 lines, 10 MB, from a writer that fails if it is cut off.
+  const std::string writer = "yes a://b/img1-2.jpg | head -n 600000 >" + tenMegabytes.path() +
+                             "\ncat " + tenMegabytes.path() + " | ";
+  ExpectRun({"a writer of 10 MB", {}, "", 0, "1200000\n", {}},
+            RunPipeline(writer + "\"$QUENLIX_EXPAND\" --code-page 932 | wc -l"));
+  ExpectRun({"a writer of 10 MB, --clipboard", {}, "", 0, "2\n", {}},
+            RunPipeline(writer + "\"$QUENLIX_EXPAND\" --code-page 932 --clipboard | wc -l"));
+  // It ends by SIGPIPE as every filter does, silently; its shell sees 128 + 13.
+  ExpectRun({"the reader goes away", {}, "", 0, "a://b/p0/img001.jpg\nstatuses 141 0\n", {}},
+            RunPipeline("\"$QUENLIX_EXPAND\" --code-page 932 " + many.path() +
+                        " | head -n 1; echo \"statuses ${PIPESTATUS[*]}\""));
+}
+
+// The most memory the command holds at once for a file, in KB. A small parent starts it, so
+// that the memory of the test itself, which a forked child shares until it starts the
+// command, does not count.
+long PeakKb(const TempFile& file) {
+  const CliResult run = RunPipeline(
+      "python3 -c 'import resource, subprocess, sys\n"
+      "subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)\n"
+      "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "
+      "\"$QUENLIX_EXPAND\" --code-page 932 " + file.path());
+  return run.exitCode == 0 ? std::stol(run.out) : -1;
+}
+
+TEST(CliStreaming, AGiganticLineTakesNoMoreMemory) {
+  const std::string giant(32 << 20, 'x');
+  const CliResult plain = RunCli({SJIS, giant});
+  EXPECT_EQ(plain.exitCode, 1);
+  EXPECT_EQ(plain.out.size(), giant.size() + 1);
+  EXPECT_EQ(plain.out, giant + "\n");
+  const CliResult ranged = RunCli({SJIS, "a://b/img1-2.jpg" + giant + "\nlast\n"});
+  EXPECT_EQ(ranged.exitCode, 0);
+  EXPECT_NE(ranged.err.find("line 1: the line is longer than 1014 bytes"), std::string::npos);
+  const std::string tail(CLIP_READ_MAX - 16, 'x');
+  EXPECT_EQ(ranged.out, "a://b/img1.jpg" + tail + "\na://b/img2.jpg" + tail + "\nlast\n");
+
+  const long small = PeakKb(TempFile("a://b/img1-2.jpg\n"));
+  ASSERT_GT(small, 0);
+  EXPECT_LT(PeakKb(TempFile(giant)), small + 4096) << "a 32 MB line is not held in memory";
+  EXPECT_LT(PeakKb(TempFile("a://b/img1-2.jpg" + giant)), small + 4096);
 }
 
 }  // namespace
