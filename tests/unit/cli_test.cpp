@@ -2,6 +2,7 @@
 // Expected lists are those of the program's own tables of ranges and lists.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,25 @@ TEST(CliTest, UsageErrorsExitTwo) {
 TEST(CliTest, AFailedWriteExitsTwo) {
   ExpectRun({"disk full", {}, "", 2, "", {"cannot write to standard output"}},
             RunCli({SJIS, "a://b/img01-03.jpg", "/dev/full"}));
+}
+
+// The man page renders without a warning and names every option that --help names.
+TEST(CliManPage, RendersAndNamesEveryOption) {
+  const std::string page = QUENLIX_MAN_PAGE;
+  const CliResult warnings = RunPipeline("groff -man -Tutf8 -ww -z " + page + " 2>&1");
+  EXPECT_EQ(warnings.exitCode, 0);
+  EXPECT_EQ(warnings.out, "");
+  const std::string text = RunPipeline("groff -man -Tascii -P-cbou " + page).out;
+  const std::string help = RunCli({{"--help"}, ""}).out;
+  const std::regex option("(^|[ ,])(--?[a-zA-Z][a-z-]*)");
+  int named = 0;
+  for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it) {
+    const std::string name = (*it)[2];
+    EXPECT_TRUE(std::regex_search(text, std::regex("(^|[ ,\\n])" + name + "([ ,=\\n]|$)")))
+        << name << " is not in the man page";
+    ++named;
+  }
+  EXPECT_GE(named, 11) << help;
 }
 
 // 2,000 addresses of 100 lines each: 4 MB of output, far more than a pipe holds.
