@@ -19,6 +19,7 @@ constexpr DWORD ALIGNMENT = 4;      // records and items start on a DWORD bounda
 constexpr DWORD RECT_BYTES = 8;     // x, y, cx, cy: four shorts
 constexpr DWORD FONT_BYTES = 6;     // point size, weight, italic, character set
 constexpr DWORD HELP_AND_EX_STYLE_BYTES = 8;
+constexpr DWORD RECORD_SIZES_BYTES = 8;  // a record's data size and header size
 constexpr int ANSI_BYTES_PER_WCHAR = 3;  // the longest ANSI form of a UTF-16 code unit (UTF-8's)
 
 // Little-endian reads from a span of bytes, relative to its start; a read that would go past
@@ -91,6 +92,7 @@ bool FindResourceData(WORD type, LPCSTR name, Reader* found) {
     DWORD start = file.at;
     DWORD dataSize = file.Dword();
     DWORD headerSize = file.Dword();
+    if (headerSize < RECORD_SIZES_BYTES) return false;  // a record that would not move on
     NameOrOrdinal resourceType;
     NameOrOrdinal resourceName;
     ReadNameOrOrdinal(file, &resourceType);
