@@ -23,9 +23,10 @@ constexpr int LIST_LINE_END_LEN = sizeof LIST_LINE_END - 1;
 constexpr int MESSAGE_SIZE = 256;
 
 // --nested keeps the lists that it is working through, each under the one whose address it
-// came from. Every expansion makes the line at least one byte shorter (the separator and
-// the end part go, and a pass of at most 500 numbers widens its counter by two digits at
-// most, only when the end part has two), so a chain of lists is at most CLIP_READ_MAX deep.
+// came from. Every expansion makes the line at least one byte shorter: the separator and the
+// end part go, and the counter of a pass widens by one digit at most when the end part has
+// one digit (ten numbers at most), by two when it has more (500 numbers at most). So a chain
+// of lists is at most CLIP_READ_MAX deep.
 constexpr int NESTED_KEEP_SIZE = 256 * LIST_BUF_SIZE;
 constexpr int NESTED_DEPTH_MAX = CLIP_READ_MAX + 1;
 
@@ -66,12 +67,9 @@ void SayOfLine(Run* run, const char* format, ...) {
   }
 }
 
-// Whether another line may be written for this input line; says so when --max-lines stops it.
-bool MayWrite(Run* run, long lines) {
-  if (run->written + lines <= run->options->maxLines) return true;
+void StopAtMaxLines(Run* run) {
   SayOfLine(run, "--max-lines %ld reached; the output stops here", run->options->maxLines);
   run->stopped = true;
-  return false;
 }
 
 // The lines of a list, and where its last line starts: numbered lines are appended only
@@ -145,7 +143,7 @@ void WriteList(Run* run, const Expansion& e) {
   OutputTake(CopyList(e.list, run->lineEnd, run->lineEndLength,
                       run->options->maxLines - run->written, out, &shape));
   run->written += shape.copied;
-  if (shape.copied < shape.lines - shape.leftOut) MayWrite(run, 1);
+  if (shape.copied < shape.lines - shape.leftOut) StopAtMaxLines(run);
   SayLosses(run, e, shape);
 }
 
@@ -189,7 +187,10 @@ void ExpandNested(Run* run) {
       continue;
     }
     if (e.reason == RANGE_FOUND) SayTooLong(run);
-    if (!MayWrite(run, 1)) break;
+    if (run->written == run->options->maxLines) {
+      StopAtMaxLines(run);
+      break;
+    }
     Output(address, length);
     Output(run->lineEnd, run->lineEndLength);
     ++run->written;
