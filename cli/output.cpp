@@ -2,8 +2,6 @@
 // after it could reach the reader in its place.
 #include "cli/output.h"
 
-#include <errno.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -22,12 +20,11 @@ int g_outLength;
 
 void OutputFlush() {
   if (g_outLength == 0) return;
-  if (fwrite(g_outBuf, 1, g_outLength, stdout) != static_cast<size_t>(g_outLength) ||
-      fflush(stdout) != 0) {
-    // Where the system has no SIGPIPE, the quiet end is ours to make.
-    if (!OutputReaderGone()) Report("cannot write to standard output: %s", strerror(errno));
-    exit(EXIT_TROUBLE);
-  }
+  const char* why = "";
+  const int result = WriteOutput(g_outBuf, g_outLength, &why);
+  // Where the system has no SIGPIPE, the quiet end is ours to make.
+  if (result == WRITE_FAILED) Report("cannot write to standard output: %s", why);
+  if (result != WRITE_DONE) exit(EXIT_TROUBLE);
   g_outLength = 0;
 }
 

@@ -6,12 +6,17 @@
 // The line end of the system's text files, which line mode writes unless told otherwise.
 extern const char SYSTEM_LINE_END[];
 
-// Readies standard input and output for raw bytes (no line end translation), and lets a
-// reader that goes away end the command as it ends any other filter.
+// Readies standard input for raw bytes (no line end translation), and lets a reader of the
+// output that goes away end the command as it ends any other filter.
 void PrepareStdio();
 
-// Whether the last failed write failed because the reader of the output has gone away.
-bool OutputReaderGone();
+// Results of WriteOutput.
+constexpr int WRITE_DONE = 0;
+constexpr int WRITE_FAILED = 1;       // the system's message for it is in *why
+constexpr int WRITE_READER_GONE = 2;  // the reader of the output has gone away
+
+// Writes all of bytes to standard output.
+int WriteOutput(const char* bytes, int length, const char** why);
 
 // The file descriptor of standard input.
 extern const int STDIN_FD;

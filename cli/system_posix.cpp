@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <signal.h>
+#include <string.h>
 #include <unistd.h>
 
 #include "platform/posix/ansi_code_page.h"
@@ -15,7 +16,20 @@ const char SYSTEM_LINE_END[] = "\n";
 // it did not finish; whoever started us may have set the signal aside, so it is set back.
 void PrepareStdio() { signal(SIGPIPE, SIG_DFL); }
 
-bool OutputReaderGone() { return errno == EPIPE; }
+int WriteOutput(const char* bytes, int length, const char** why) {
+  while (length > 0) {
+    const ssize_t wrote = write(STDOUT_FILENO, bytes, length);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0 && errno == EPIPE) return WRITE_READER_GONE;
+    if (wrote < 0) {
+      *why = strerror(errno);
+      return WRITE_FAILED;
+    }
+    bytes += wrote;
+    length -= static_cast<int>(wrote);
+  }
+  return WRITE_DONE;
+}
 
 const int STDIN_FD = STDIN_FILENO;
 

@@ -1,24 +1,35 @@
 // Windows: texts are in the ANSI code page, exactly as Quenlix.exe reads the clipboard.
 #include "cli/system.h"
 
-#include <errno.h>
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
-#include <stdlib.h>
 
 const char SYSTEM_LINE_END[] = "\r\n";
 
-void PrepareStdio() {
-  // The C runtime would otherwise turn LF into CR LF and stop reading at a Ctrl-Z.
-  _setmode(_fileno(stdin), _O_BINARY);
-  _setmode(_fileno(stdout), _O_BINARY);
-}
+// Output goes to the system directly; only input passes through the C runtime, which would
+// otherwise turn CR LF into LF and stop reading at a Ctrl-Z.
+void PrepareStdio() { _setmode(_fileno(stdin), _O_BINARY); }
 
-// A pipe whose reader has closed it fails a write with "the pipe is being closed", which the
-// C runtime reports as EINVAL; the system's own code says what happened.
-bool OutputReaderGone() {
-  return errno == EPIPE || _doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE;
+// Written with the system's own call: the C runtime reports a pipe whose reader has gone as
+// EINVAL, like any fault, where the system's codes tell them apart (Wine reports such a pipe
+// as not connected).
+int WriteOutput(const char* bytes, int length, const char** why) {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  while (length > 0) {
+    DWORD wrote = 0;
+    if (!WriteFile(output, bytes, length, &wrote, nullptr)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ||
+          error == ERROR_PIPE_NOT_CONNECTED)
+        return WRITE_READER_GONE;
+      *why = error == ERROR_DISK_FULL ? "the disk is full" : "the system refused the write";
+      return WRITE_FAILED;
+    }
+    bytes += wrote;
+    length -= static_cast<int>(wrote);
+  }
+  return WRITE_DONE;
 }
 
 const int STDIN_FD = 0;
