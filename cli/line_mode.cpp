@@ -21,6 +21,7 @@ namespace {
 constexpr char LIST_LINE_END[] = "\r\n";  // how the expander ends each line of a list
 constexpr int LIST_LINE_END_LEN = sizeof LIST_LINE_END - 1;
 constexpr int MESSAGE_SIZE = 256;
+constexpr int MESSAGE_KINDS = 8;  // the formats that SayOfLine is called with
 
 // --nested keeps the lists that it is working through, each under the one whose address it
 // came from. Every expansion makes the line at least one byte shorter: the separator and the
@@ -46,20 +47,24 @@ struct Run {
   const char* name;  // the operand being read, for messages; nullptr for standard input
   long line;         // the input line being handled, from 1 in each operand
   long written;      // lines written for it
-  char lastMessage[MESSAGE_SIZE];  // the last thing said of it, not said twice
+  // What was said of it: each kind of message once, so that the many lists of one line
+  // under --nested do not each say that they were cut.
+  const char* said[MESSAGE_KINDS];
+  int saidCount;
   bool expandedAny;
   bool stopped;      // the output stopped before the end of the input
 };
 
 void SayOfLine(Run* run, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void SayOfLine(Run* run, const char* format, ...) {
+  for (int i = 0; i < run->saidCount; i++)
+    if (run->said[i] == format) return;
+  if (run->saidCount < MESSAGE_KINDS) run->said[run->saidCount++] = format;
   char message[MESSAGE_SIZE];
   va_list args;
   va_start(args, format);
   vsnprintf(message, sizeof message, format, args);
   va_end(args);
-  if (strcmp(message, run->lastMessage) == 0) return;
-  strcpy(run->lastMessage, message);
   if (run->name != nullptr) {
     Report("%s: line %ld: %s", run->name, run->line, message);
   } else {
@@ -201,7 +206,7 @@ void ExpandNested(Run* run) {
 void HandleLine(Run* run, Input* input, const InputLine& line) {
   ++run->line;
   run->written = 0;
-  run->lastMessage[0] = '\0';
+  run->saidCount = 0;
   const int kept = ReadClipText(line.bytes, line.length);
   Expansion e;
   ExpandClipText(&e);

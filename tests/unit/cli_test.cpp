@@ -205,6 +205,19 @@ TEST(CliLineMode, NestedExpandsEveryRange) {
   });
 }
 
+// Each kind of loss is said once for an input line, whatever its many lists under --nested.
+TEST(CliLineMode, NestedSaysEachLossOnce) {
+  // The lines x1/9 to x326/9 reach the 31 KB limit (9 lines of 96 bytes with CR LF, 90 of
+  // 97, 227 of 98), the lines x1/10 to x322/10 a line earlier (9 of 97, 90 of 98, 223 of 99).
+  const CliResult run = RunCli(
+      {With(SJIS, {"--nested"}), "a://b/" + std::string(85, 'x') + "1-400/9-10\n"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(Lines(run.out).size(), 326u + 322u);
+  EXPECT_EQ(run.err,
+            "quenlix-expand: line 1: the range holds 400 addresses; the list stops at 326, its "
+            "31 KB limit\n");
+}
+
 TEST(CliClipboardMode, WritesWhatTheClipboardWouldHold) {
   const std::string name = "a://b/" + std::string(898, 'x');
   const std::string cut = Joined(Volumes(name, 35), CRLF) + name + ".rar";
