@@ -71,7 +71,7 @@ int RunClipboardMode(const Options& options) {
     }
     return EXIT_CUT_SHORT;
   }
-  WriteList(e.list.text, e.list.held, options.lineEnd != nullptr && strcmp(options.lineEnd, "\n") == 0);
+  WriteList(e.list.text, e.list.held, options.lineEnd == LINE_END_LF);
   OutputFlush();
   return EXIT_LISTED;
 }

@@ -251,7 +251,9 @@ int RunLineMode(const Options& options) {
   const int count = options.operandCount > 0 ? options.operandCount : 1;
   static Run run;
   run.options = &options;
-  run.lineEnd = options.lineEnd ? options.lineEnd : SYSTEM_LINE_END;
+  run.lineEnd = options.lineEnd == LINE_END_LF     ? "\n"
+                : options.lineEnd == LINE_END_CRLF ? "\r\n"
+                                                   : SYSTEM_LINE_END;
   run.lineEndLength = static_cast<int>(strlen(run.lineEnd));
   bool failed = false;
   for (int i = 0; i < count; i++) {

@@ -16,6 +16,9 @@ namespace {
 
 constexpr UINT CODE_PAGE_MAX = 65535;
 constexpr long MAX_LINES_MAX = 1000000000;
+constexpr int DECIMAL_BASE = 10;
+// Room in the help text for what its conversions add: the name and three numbers.
+constexpr int USAGE_ROOM = 64;
 
 constexpr const char USAGE[] =
     "Usage: %s [OPTION]... [FILE]...\n"
@@ -86,7 +89,7 @@ long ParseNumber(const char* digits, long most) {
   long number = 0;
   for (const char* p = digits; *p != '\0'; p++) {
     if (*p < '0' || *p > '9') return 0;
-    number = number * 10 + (*p - '0');
+    number = number * DECIMAL_BASE + (*p - '0');
     if (number > most) return 0;
   }
   return number;
@@ -105,7 +108,7 @@ int ParseOptions(int argc, char** argv, Options* options) {
   options->maxLines = MAX_LINES_DEFAULT;
   // getopt_long names the program by argv[0] in its messages.
   argv[0] = const_cast<char*>(PROGRAM);
-  char text[sizeof USAGE + 64];
+  char text[sizeof USAGE + USAGE_ROOM];
   for (int code; (code = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS, nullptr)) != -1;) {
     switch (code) {
       case OPT_CLIPBOARD: options->clipboard = true; break;
@@ -118,8 +121,8 @@ int ParseOptions(int argc, char** argv, Options* options) {
         options->codePage = static_cast<UINT>(ParseNumber(optarg, CODE_PAGE_MAX));
         if (options->codePage == 0) return BadValue("bad code page number", optarg);
         break;
-      case OPT_LF: options->lineEnd = "\n"; break;
-      case OPT_CRLF: options->lineEnd = "\r\n"; break;
+      case OPT_LF: options->lineEnd = LINE_END_LF; break;
+      case OPT_CRLF: options->lineEnd = LINE_END_CRLF; break;
       case OPT_QUIET: options->quiet = true; break;
       case OPT_VERBOSE: options->verbose = true; break;
       case 'h':

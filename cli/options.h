@@ -5,12 +5,17 @@
 
 constexpr long MAX_LINES_DEFAULT = 100000;
 
+// How the lines written end.
+constexpr int LINE_END_OWN = 0;   // as the mode has it: the system's, or CR LF for --clipboard
+constexpr int LINE_END_LF = 1;
+constexpr int LINE_END_CRLF = 2;
+
 struct Options {
   bool clipboard;        // the whole input is one clipboard text
   bool nested;           // the lines of a list are expanded again
   long maxLines;         // most lines written for one input line
   UINT codePage;         // 0: the system's
-  const char* lineEnd;   // nullptr: the mode's own
+  int lineEnd;           // LINE_END_*
   bool quiet;            // no warnings
   bool verbose;          // also why each line is left alone
   char** operands;       // the FILE operands in order; none: standard input
