@@ -36,7 +36,7 @@ constexpr const char USAGE[] =
     "  --lf              end the lines written with LF\n"
     "  --crlf            end the lines written with CR LF\n"
     "                    (default: the system's line end; CR LF with --clipboard)\n"
-    "  --quiet           say nothing of lists that were cut or lines left as they were\n"
+    "  --quiet           say nothing of what a list lost\n"
     "  --verbose         also say why each line is left alone\n"
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and exit\n"
@@ -44,9 +44,10 @@ constexpr const char USAGE[] =
     "Only the first %d bytes of a text count, up to its first NUL byte, as on the\n"
     "clipboard; a list holds at most %d addresses and about 31 KB.\n"
     "\n"
-    "Exit status: 0 at least one range was expanded; 1 no range was found, everything was\n"
-    "written unchanged; 2 a usage, input or output error; 3 --max-lines stopped the output,\n"
-    "or with --clipboard the list is too long for the clipboard and nothing is written.\n";
+    "Exit status: 0 at least one line was expanded; 1 no line was expanded, everything was\n"
+    "written unchanged; 2 a usage, input or output error; 3 --max-lines stopped the output.\n"
+    "With --clipboard: 0 the list was written; 1 no range, nothing written; 3 the list is\n"
+    "too long for the clipboard, nothing written.\n";
 
 enum OptionCode {
   OPT_CLIPBOARD = 256,  // beyond every short option
