@@ -14,14 +14,16 @@ int ReadClipText(const char* text, int length) {
 }
 
 void ExpandClipText(Expansion* expansion) {
-  // Recognition alone, on a copy, says why a text is left alone, and spares such a text the
-  // expander's emptying of its whole list buffer: most lines of a file carry no range.
-  char probe[CLIP_TEXT_SIZE];
-  memcpy(probe, g_clipText, CLIP_TEXT_SIZE);
-  expansion->reason = ExamineRange(probe, &expansion->spec);
+  // Recognition cuts the text at its first line break and says why a text is left alone. A
+  // text with a range then goes to the program's own list generation, as ExpandRange hands
+  // it on. The list buffer need only start empty, not be cleared whole as ExpandRange does:
+  // BuildList appends after its first NUL and ends each line it writes with one, so the list
+  // is the same, without clearing 32 KB for every line.
+  expansion->reason = ExamineRange(g_clipText, &expansion->spec);
   expansion->listed = false;
   if (expansion->reason != RANGE_FOUND) return;
   ClipSinkClear();
-  ExpandRange(nullptr);
+  g_listBuf[0] = '\0';
+  BuildList(nullptr, g_clipText, expansion->spec);
   expansion->listed = ClipSinkTaken(&expansion->list);
 }

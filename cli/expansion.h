@@ -1,4 +1,5 @@
-// One text through the program's own expander, as if it had been copied alone.
+// One text through the program's own recognition and list generation, as if it had been
+// copied alone.
 #pragma once
 
 #include "cli/clip_sink.h"
@@ -15,5 +16,5 @@ struct Expansion {
 // at most CLIP_READ_MAX bytes of it are kept, and every byte after it is zero. Returns the
 // length kept.
 int ReadClipText(const char* text, int length);
-// Expands g_clipText.
+// Expands g_clipText as the program's expander does, and says why when it is left alone.
 void ExpandClipText(Expansion* expansion);
