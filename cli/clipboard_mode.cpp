@@ -12,31 +12,23 @@
 
 namespace {
 
-// Collects the first CLIP_READ_MAX bytes of all the input into text and reads the rest
-// without keeping it, so that whoever writes to us is never cut off. False when an operand
-// could not be read.
-bool ReadAll(const Options& options, char* text, int* length) {
-  static const char* const STDIN_ONLY[] = {"-"};
-  const char* const* operands = options.operandCount > 0 ? options.operands : STDIN_ONLY;
-  const int count = options.operandCount > 0 ? options.operandCount : 1;
-  bool failed = false;
-  *length = 0;
-  for (int i = 0; i < count; i++) {
-    Input input;
-    if (!InputOpen(&input, operands[i])) {
-      failed = true;
-      continue;
-    }
-    const char* bytes;
-    for (int got; (got = InputBlock(&input, &bytes)) > 0;) {
-      const int kept = got < CLIP_READ_MAX - *length ? got : CLIP_READ_MAX - *length;
-      memcpy(text + *length, bytes, kept);
-      *length += kept;
-    }
-    failed = failed || input.failed;
-    InputClose(&input);
+// What the input gave so far: its first CLIP_READ_MAX bytes.
+struct Collected {
+  char text[CLIP_READ_MAX];
+  int length;
+};
+
+// Keeps the first CLIP_READ_MAX bytes of the input and reads the rest without keeping it, so
+// that whoever writes to us is never cut off.
+void Collect(Input* input, void* context) {
+  Collected* collected = static_cast<Collected*>(context);
+  const char* bytes;
+  for (int got; (got = InputBlock(input, &bytes)) > 0;) {
+    const int room = CLIP_READ_MAX - collected->length;
+    const int kept = got < room ? got : room;
+    memcpy(collected->text + collected->length, bytes, kept);
+    collected->length += kept;
   }
-  return !failed;
 }
 
 // A list cut at the clipboard limit may end between CR and LF; that CR stays.
@@ -54,10 +46,10 @@ void WriteList(const char* list, int length, bool lfOnly) {
 }  // namespace
 
 int RunClipboardMode(const Options& options) {
-  char text[CLIP_READ_MAX];
-  int length;
-  if (!ReadAll(options, text, &length)) return EXIT_TROUBLE;
-  ReadClipText(text, length);
+  static Collected collected;
+  if (!InputEachOperand(options.operands, options.operandCount, Collect, &collected))
+    return EXIT_TROUBLE;
+  ReadClipText(collected.text, collected.length);
   Expansion e;
   ExpandClipText(&e);
   if (e.reason != RANGE_FOUND) {

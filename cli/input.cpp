@@ -100,3 +100,20 @@ int InputBlock(Input* input, const char** bytes) {
   g_inPos = g_inEnd;
   return length;
 }
+
+bool InputEachOperand(char* const* operands, int count,
+                      void (*read)(Input* input, void* context), void* context) {
+  constexpr const char STANDARD_INPUT[] = "-";
+  bool failed = false;
+  for (int i = 0; i < (count > 0 ? count : 1); i++) {
+    Input input;
+    if (!InputOpen(&input, count > 0 ? operands[i] : STANDARD_INPUT)) {
+      failed = true;
+      continue;
+    }
+    read(&input, context);
+    failed = failed || input.failed;
+    InputClose(&input);
+  }
+  return !failed;
+}

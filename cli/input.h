@@ -24,6 +24,11 @@ struct InputLine {
 bool InputOpen(Input* input, const char* operand);
 void InputClose(Input* input);
 
+// Reads the FILE operands one after another, standard input when there are none: each is
+// opened, handed to read and closed. False when one could not be opened or read.
+bool InputEachOperand(char* const* operands, int count,
+                      void (*read)(Input* input, void* context), void* context);
+
 // The next line: false at the end of the input. A line ends at LF, and a CR right before the
 // LF is not part of it; a last line without LF counts.
 bool InputLineStart(Input* input, InputLine* line);

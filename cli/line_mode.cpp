@@ -236,8 +236,14 @@ void HandleLine(Run* run, Input* input, const InputLine& line) {
   }
 }
 
-// Reads what is left without looking at it, so that whoever writes to us is never cut off.
-void Drain(Input* input) {
+// Handles the lines of one operand, then reads what is left of it without looking at it, so
+// that whoever writes to us is never cut off.
+void HandleLines(Input* input, void* context) {
+  Run* run = static_cast<Run*>(context);
+  run->name = input->name;
+  run->line = 0;
+  InputLine line;
+  while (!run->stopped && InputLineStart(input, &line)) HandleLine(run, input, line);
   const char* bytes;
   while (InputBlock(input, &bytes) > 0) {
   }
@@ -246,32 +252,15 @@ void Drain(Input* input) {
 }  // namespace
 
 int RunLineMode(const Options& options) {
-  static const char* const STDIN_ONLY[] = {"-"};
-  const char* const* operands = options.operandCount > 0 ? options.operands : STDIN_ONLY;
-  const int count = options.operandCount > 0 ? options.operandCount : 1;
   static Run run;
   run.options = &options;
   run.lineEnd = options.lineEnd == LINE_END_LF     ? "\n"
                 : options.lineEnd == LINE_END_CRLF ? "\r\n"
                                                    : SYSTEM_LINE_END;
   run.lineEndLength = static_cast<int>(strlen(run.lineEnd));
-  bool failed = false;
-  for (int i = 0; i < count; i++) {
-    Input input;
-    if (!InputOpen(&input, operands[i])) {
-      failed = true;
-      continue;
-    }
-    run.name = input.name;
-    run.line = 0;
-    InputLine line;
-    while (!run.stopped && InputLineStart(&input, &line)) HandleLine(&run, &input, line);
-    Drain(&input);
-    failed = failed || input.failed;
-    InputClose(&input);
-  }
+  const bool read = InputEachOperand(options.operands, options.operandCount, HandleLines, &run);
   OutputFlush();
-  if (failed) return EXIT_TROUBLE;
+  if (!read) return EXIT_TROUBLE;
   if (run.stopped) return EXIT_CUT_SHORT;
   return run.expandedAny ? EXIT_LISTED : EXIT_LEFT_ALONE;
 }
