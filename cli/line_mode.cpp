@@ -87,20 +87,29 @@ struct ListShape {
   int copied;   // addresses copied
 };
 
+// The length of the list line at line, which ends at the first CR LF before end. An address
+// may hold a LF of its own: a volume counter's middle byte can be any byte, and counting it
+// up can make it one. A CR LF it cannot hold: its input line ended before its LF, and no
+// counter byte is followed by a LF.
+int ListLineLength(const char* line, const char* end) {
+  for (const char* from = line + 1;;) {
+    const char* lineFeed = static_cast<const char*>(memchr(from, '\n', end - from));
+    if (lineFeed[-1] == '\r') return static_cast<int>(lineFeed - line) - 1;
+    from = lineFeed + 1;
+  }
+}
+
 // Copies the addresses of the list that the clipboard holds whole, at most most of them, to
 // out, each ended by lineEnd (one or two bytes), and returns the bytes written. Each address
 // is copied with its CR LF, whose place the line end then takes: one copy a line, and out
-// needs no more room than the list. No address holds a LF, since the line it came from ended
-// before its LF, so the first LF ends a list line.
+// needs no more room than the list.
 int CopyList(const ClipSinkList& list, const char* lineEnd, int lineEndLength, long most,
              char* out, ListShape* shape) {
   *shape = {0, 0, 0, 0};
   char* to = out;
   for (int at = 0; at < list.length;) {
-    const char* lineFeed =
-        static_cast<const char*>(memchr(list.text + at, '\n', list.length - at));
-    const int next = static_cast<int>(lineFeed - list.text) + 1;
-    const int length = next - LIST_LINE_END_LEN - at;
+    const int length = ListLineLength(list.text + at, list.text + list.length);
+    const int next = at + length + LIST_LINE_END_LEN;
     ++shape->lines;
     shape->lastStart = at;
     if (at + length > list.held) {
@@ -180,9 +189,7 @@ void ExpandNested(Run* run) {
       continue;
     }
     const char* address = g_nestedLists + top->at;
-    const char* lineFeed =
-        static_cast<const char*>(memchr(address, '\n', top->end - top->at));
-    const int length = static_cast<int>(lineFeed - address) - 1;
+    const int length = ListLineLength(address, g_nestedLists + top->end);
     top->at += length + LIST_LINE_END_LEN;
     ReadClipText(address, length);
     Expansion e;
