@@ -33,9 +33,9 @@ constexpr int NESTED_DEPTH_MAX = CLIP_READ_MAX + 1;
 
 char g_nestedLists[NESTED_KEEP_SIZE];
 
+// A list in g_nestedLists that is being worked through.
 struct Pending {
-  int start;  // where the list begins in g_nestedLists
-  int at;     // its next address
+  int at;  // its next address
   int end;
 };
 Pending g_pending[NESTED_DEPTH_MAX];
@@ -174,7 +174,7 @@ bool KeepList(Run* run, const Expansion& e) {
   ListShape shape;
   const int length = CopyList(e.list, LIST_LINE_END, LIST_LINE_END_LEN, e.list.length,
                               g_nestedLists + start, &shape);
-  g_pending[g_depth++] = {start, start, start + length};
+  g_pending[g_depth++] = {start, start + length};
   SayLosses(run, e, shape);
   return true;
 }
