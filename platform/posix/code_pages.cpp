@@ -190,7 +190,7 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR src, int srcLen, LPWSTR dst
   return bytes == CONVERT_FAILED ? 0 : static_cast<int>(bytes / sizeof *dst);
 }
 
-// The simulated system has no best-fit mapping and no default character: a character that
+// There is no best-fit mapping and no default character here: a character that
 // the code page cannot hold makes the conversion fail instead of turning into "?".
 int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR src, int srcLen, LPSTR dst, int dstLen,
                         LPCSTR, LPBOOL usedDefaultChar) {

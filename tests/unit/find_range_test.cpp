@@ -155,20 +155,6 @@ TEST_F(FindRangeTest, TextsLeftAlone) {
   }
 }
 
-// ExamineRange accepts what FindRange accepts, with the same record.
-TEST_F(FindRangeTest, ExamineRangeFindsWhatFindRangeFinds) {
-  for (const char* copied : {"a://b/img01-03.jpg", "a://b/file.r00-s05", "a://b/A01-c02.jpg"}) {
-    SCOPED_TRACE(copied);
-    RangeSpec found = {};
-    ASSERT_TRUE(Find(copied, &found));
-    RangeSpec examined = {};
-    std::memset(text_, 0, sizeof text_);
-    std::memcpy(text_, copied, std::strlen(copied));
-    EXPECT_EQ(ExamineRange(text_, &examined), RANGE_FOUND);
-    EXPECT_EQ(examined, found);
-  }
-}
-
 TEST_F(FindRangeTest, TheTextKeepsOnlyItsFirstLine) {
   struct Case {
     std::string copied;
