@@ -3,8 +3,8 @@
 # very Quenlix.exe that ships. scripts/release builds only what changed, so a change to any
 # source reaches the program tested here.
 #
-# usage: shipped_exe.sh SOURCE_DIR ZIP OUT_DIR
-#   SOURCE_DIR  the project, whose scripts/release makes ZIP
+# usage: shipped_exe.sh SOURCE_DIR OUT_DIR
+#   SOURCE_DIR  the project, whose scripts/release makes the Windows zip in build/release
 #   OUT_DIR     receives the zip's files, Quenlix.exe among them; what was there goes
 set -euo pipefail
 
@@ -13,11 +13,11 @@ fail() {
   exit 1
 }
 
-if [ $# -ne 3 ]; then
-  echo "usage: $0 SOURCE_DIR ZIP OUT_DIR" >&2
+if [ $# -ne 2 ]; then
+  echo "usage: $0 SOURCE_DIR OUT_DIR" >&2
   exit 2
 fi
-source=$1 zip=$2 out=$3
+source=$1 out=$2
 
 for tool in x86_64-w64-mingw32-g++ x86_64-w64-mingw32-windres python3; do
   command -v "$tool" >/dev/null ||
@@ -26,7 +26,9 @@ done
 [ -f "$source/scripts/release" ] || fail "$source/scripts/release is missing"
 
 bash "$source/scripts/release" || fail "scripts/release failed"
-[ -f "$zip" ] || fail "scripts/release made no $zip"
+# The release folder is made anew each time, so it holds the one zip of this version.
+zip=$(ls "$source"/build/release/Quenlix-*-win64.zip 2>/dev/null) ||
+  fail "scripts/release made no Windows zip in $source/build/release"
 
 rm -rf "$out"
 mkdir -p "$out"
