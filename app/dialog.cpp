@@ -15,8 +15,10 @@ void StartUp(HWND dialog) {
   g_mode = MODE_EXPAND;
   g_clipText[0] = 0;
   g_lastText[0] = 0;
-  BytesFormat(g_msgBuf, START_FORMAT, PRODUCT_NAME, PRODUCT_VERSION);
-  SetDlgItemTextA(dialog, IDC_TEXT, g_msgBuf);
+  StatusTextsChoose();
+  BytesFormat(g_msgBuf, g_statusTexts->startFormat, PRODUCT_NAME, PRODUCT_VERSION);
+  ShowStatusText(dialog, IDC_TEXT, g_msgBuf);
+  if (g_statusTexts->cancel) ShowStatusText(dialog, IDCANCEL, g_statusTexts->cancel);
   ShowQuitButtons(dialog, SW_HIDE);
   // The first tick runs at once, inside this message: it shows the window and arms the timer.
   SendMessageA(dialog, WM_TIMER, 0, 0);

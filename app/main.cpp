@@ -16,6 +16,7 @@ struct TextRulesAtLoad {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  DialogBoxParamA(instance, IDD_MAIN, nullptr, MainDlgProc, 0);
+  // A Unicode dialog, so that its texts are not narrowed to the system's code page.
+  DialogBoxParamW(instance, WIDE_TEXT(IDD_MAIN), nullptr, MainDlgProc, 0);
   return EXIT_CODE;
 }

@@ -9,16 +9,17 @@
 int32_t g_mode;
 
 int SetClipMode(int32_t request, HWND window) {
+  const StatusTexts& texts = *g_statusTexts;
   if (request == MODE_EXPAND) {
     g_mode = MODE_EXPAND;
-    BytesFormat(g_msgBuf, MODE_FORMAT, MODE_WORD, MODE_ON_ENDING);
+    BytesFormat(g_msgBuf, texts.modeFormat, texts.modeWord, texts.onEnding);
   } else if (request == MODE_PAUSE) {
     g_mode = MODE_PAUSE;
-    BytesFormat(g_msgBuf, MODE_FORMAT, MODE_WORD, MODE_PAUSED_ENDING);
+    BytesFormat(g_msgBuf, texts.modeFormat, texts.modeWord, texts.pausedEnding);
   } else {
-    BytesFormat(g_msgBuf, QUIT_FORMAT, PRODUCT_NAME);  // the mode stays as it was
+    BytesFormat(g_msgBuf, texts.quitFormat, PRODUCT_NAME);  // the mode stays as it was
   }
-  SetDlgItemTextA(window, IDC_TEXT, g_msgBuf);
+  ShowStatusText(window, IDC_TEXT, g_msgBuf);
   return 0;
 }
 

@@ -1,23 +1,30 @@
-// The status texts and their pieces, as code page 932 bytes. They are escaped so that no
-// source file depends on the compiler's character set; the Japanese stands beside each.
+// The status texts and their pieces, in Japanese and in English. The Japanese are code page
+// 932 bytes, escaped so that no source file depends on the compiler's character set; the
+// English are ASCII, which code page 932 holds unchanged. So both reach the window through one
+// conversion from code page 932, whatever the system's code page.
 #pragma once
 
+#include "platform/win32.h"
+
+constexpr UINT STATUS_TEXT_CODE_PAGE = 932;
+
 constexpr char PRODUCT_NAME[] = "Quenlix";
-constexpr char PRODUCT_VERSION[] = "ver1.0 ";  // the blank is part of the version text
+constexpr char PRODUCT_VERSION[] = "ver1.1 ";  // the blank is part of the version text
 
-// "%s %s を起動しました。" (... has started)
-constexpr char START_FORMAT[] =
-    "%s %s \x82\xF0\x8B\x4E\x93\xAE\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42";
+struct StatusTexts {
+  const char* startFormat;   // with the product name and the version
+  const char* modeFormat;    // with the mode word and one of the two endings
+  const char* modeWord;
+  const char* onEnding;
+  const char* pausedEnding;
+  const char* quitFormat;    // with the product name
+  const char* cancel;        // the cancel button's text; nullptr keeps the template's
+};
 
-// "\"%s\" %s": the mode word in plain double quotes, a blank, its ending
-constexpr char MODE_FORMAT[] = "\"%s\" %s";
-// "展開モード" (expansion mode)
-constexpr char MODE_WORD[] = "\x93\x57\x8A\x4A\x83\x82\x81\x5B\x83\x68";
-// "です。" (is on)
-constexpr char MODE_ON_ENDING[] = "\x82\xC5\x82\xB7\x81\x42";
-// "を一時停止します。" (is paused)
-constexpr char MODE_PAUSED_ENDING[] =
-    "\x82\xF0\x88\xEA\x8E\x9E\x92\xE2\x8E\x7E\x82\xB5\x82\xDC\x82\xB7\x81\x42";
+// Japanese where the user's UI language is Japanese, English anywhere else; chosen by
+// StatusTextsChoose at start-up.
+extern const StatusTexts* g_statusTexts;
 
-// "%s を終了しますか" (quit ...?)
-constexpr char QUIT_FORMAT[] = "%s \x82\xF0\x8F\x49\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x82\xA9";
+void StatusTextsChoose();
+// Puts a status text (bytes as above) into the control id of the window.
+void ShowStatusText(HWND window, int id, const char* text);

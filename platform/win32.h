@@ -11,6 +11,9 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// A wide literal in the platform's WCHAR, also of a macro's string.
+#define WIDE_TEXT_OF(text) L##text
+#define WIDE_TEXT(text) WIDE_TEXT_OF(text)
 #else
 
 #include <cstddef>
@@ -24,6 +27,7 @@ typedef unsigned int UINT;
 typedef uint32_t DWORD;
 typedef int32_t LONG;
 typedef DWORD LCID;
+typedef WORD LANGID;
 typedef char16_t WCHAR;  // UTF-16 code unit, as on Windows
 typedef char CHAR;
 typedef CHAR* LPSTR;
@@ -47,6 +51,10 @@ typedef struct InstanceRecord* HINSTANCE;
 typedef struct RectRecord { LONG left, top, right, bottom; } RECT;
 typedef const RECT* LPCRECT;
 
+// A wide literal in the platform's WCHAR, also of a macro's string.
+#define WIDE_TEXT_OF(text) u##text
+#define WIDE_TEXT(text) WIDE_TEXT_OF(text)
+
 #define WINAPI
 #define CALLBACK
 #define APIENTRY
@@ -68,7 +76,10 @@ constexpr DWORD CT_CTYPE1 = 0x0001;
 constexpr WORD C1_UPPER = 0x0001;
 constexpr DWORD LCMAP_LOWERCASE = 0x00000100;
 constexpr DWORD MB_ERR_INVALID_CHARS = 0x00000008;
+constexpr DWORD WC_ERR_INVALID_CHARS = 0x00000080;
+constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x00000400;
 constexpr UINT CP_ACP = 0;
+constexpr UINT CP_UTF8 = 65001;
 
 UINT GetACP();
 BOOL GetCPInfo(UINT codePage, LPCPINFO info);
@@ -79,15 +90,25 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWS
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLen, LPSTR dst,
                         int dstLen, LPCSTR defaultChar, LPBOOL usedDefaultChar);
 
+// ---- Locales and languages ----------------------------------------------------------------
+constexpr WORD LANG_JAPANESE = 0x11;
+constexpr WORD PRIMARYLANGID(LANGID language) { return static_cast<WORD>(language & 0x3FF); }
+
+LCID GetSystemDefaultLCID();
+LANGID GetUserDefaultUILanguage();
+
 // ---- Clipboard and global memory ----------------------------------------------------------
 constexpr UINT CF_TEXT = 1;
 constexpr UINT CF_BITMAP = 2;
+constexpr UINT CF_UNICODETEXT = 13;
+constexpr UINT CF_LOCALE = 16;
 constexpr UINT GMEM_MOVEABLE = 0x0002;
 constexpr UINT GMEM_ZEROINIT = 0x0040;
 
 BOOL IsClipboardFormatAvailable(UINT format);
 BOOL OpenClipboard(HWND owner);
 HANDLE GetClipboardData(UINT format);
+UINT EnumClipboardFormats(UINT format);
 BOOL EmptyClipboard();
 HANDLE SetClipboardData(UINT format, HANDLE data);
 BOOL CloseClipboard();
@@ -117,12 +138,12 @@ constexpr int IDCANCEL = 2;
 
 constexpr WORD LOWORD(UINT_PTR value) { return static_cast<WORD>(value & 0xFFFF); }
 
-INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
+INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC proc,
                         LPARAM init);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 HWND GetDlgItem(HWND dialog, int id);
 BOOL ShowWindow(HWND window, int command);
-BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC callback);
 BOOL KillTimer(HWND window, UINT_PTR id);

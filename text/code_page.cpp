@@ -124,4 +124,25 @@ void TextSetCodePageTo(UINT codePage) {
   TakeCaseClasses(rules, codePage);
 }
 
-void TextSetCodePage() { TextSetCodePageTo(GetACP()); }
+namespace {
+
+CodePageRules g_ansiRules;
+CodePageRules g_utf8Rules;
+bool g_usesUtf8 = false;
+
+}  // namespace
+
+void TextSetCodePage() {
+  TextSetCodePageTo(CP_UTF8);
+  g_utf8Rules = TextCodePage;
+  TextSetCodePageTo(GetACP());
+  g_ansiRules = TextCodePage;
+  g_usesUtf8 = false;
+}
+
+void TextUseUtf8(bool utf8) {
+  TextCodePage = utf8 ? g_utf8Rules : g_ansiRules;
+  g_usesUtf8 = utf8;
+}
+
+bool TextUsesUtf8() { return g_usesUtf8; }

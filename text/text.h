@@ -33,8 +33,13 @@ struct CodePageRules {
 // The rules of the active code page, filled once at start-up and only read afterwards.
 extern CodePageRules TextCodePage;
 
-// Takes the system's ANSI code page.
+// Takes the system's ANSI code page, and prepares UTF-8 for the texts that it cannot hold.
 void TextSetCodePage();
+// Makes the rules that TextSetCodePage prepared active: UTF-8's when utf8, else the ANSI
+// code page's.
+void TextUseUtf8(bool utf8);
+// Whether UTF-8's rules are the active ones.
+bool TextUsesUtf8();
 // Takes the given code page instead; TextCodePage.codePage is 0 afterwards when the
 // platform does not know it.
 void TextSetCodePageTo(UINT codePage);
@@ -47,6 +52,9 @@ int TextFindChar(const char* text, int ch);
 int TextByteType(const char* text, int index);
 // TextByteType for every index from 0 to count - 1 in one walk.
 void TextByteTypes(const char* text, signed char* types, int count);
+// Where a UTF-8 text that goes on past length must end to keep its characters whole: length,
+// or less where a character straddles it.
+int TextUtf8Cut(const char* text, int length);
 // Lower-cases text in place; returns it, or nullptr when a double-byte character cannot be
 // mapped (the text is then lowered up to that character and unchanged from there on).
 char* TextLower(char* text);

@@ -1,58 +1,142 @@
-// The program's only contact with the clipboard: one read or one write of CF_TEXT, with the
+// The program's only contact with the clipboard: one read or one write of its text, with the
 // clipboard open for just that span and closed on every path that opened it.
 #include <cstring>
 
+#include "text/text.h"
 #include "watch/watch.h"
 
-int GetClipText(HWND window, char* buf) {
-  memset(buf, 0, CLIP_TEXT_SIZE);
-  if (!IsClipboardFormatAvailable(CF_TEXT)) return CLIP_FAILED;
-  // A failed open needs no test of its own: the fetch below then finds no data.
-  OpenClipboard(window);
+namespace {
+
+struct Offer {
+  UINT format;
+  HGLOBAL block;
+};
+
+constexpr int WRITE_FORMATS_MAX = 3;
+
+// The text format that was placed on the clipboard, which comes before those that Windows
+// makes of it. A copy's own bytes are what the user copied; a CF_TEXT made from a Unicode
+// text has lost what the code page of the clipboard's locale lacks.
+UINT FirstTextFormat() {
+  for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format))
+    if (format == CF_TEXT || format == CF_UNICODETEXT) return format;
+  return CF_TEXT;
+}
+
+// Another program may have left its text without a terminator, so the search for it stays
+// within the block and the read limit. Windows may report a block larger than was asked
+// for; the bytes it adds are still the block's. A text that fills the span loses its
+// terminator here, or had none; the zero fill supplies it.
+bool ReadAnsi(char* buf) {
   HANDLE data = GetClipboardData(CF_TEXT);
   const char* text = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
-  if (!text) {
-    CloseClipboard();
-    return CLIP_FAILED;
-  }
-  // Another program may have left its text without a terminator, so the search for it stays
-  // within the block and the read limit. Windows may report a block larger than was asked
-  // for; the bytes it adds are still the block's. A text that fills the span loses its
-  // terminator here, or had none; the zero fill supplies it.
+  if (!text) return false;
   SIZE_T blockSize = GlobalSize(data);
   size_t span = blockSize < CLIP_READ_MAX ? blockSize : CLIP_READ_MAX;
   const char* end = static_cast<const char*>(memchr(text, 0, span));
   memcpy(buf, text, end ? static_cast<size_t>(end - text) + 1 : span);
   GlobalUnlock(data);
+  TextUseUtf8(false);
+  return true;
+}
+
+// The same guard in code units: an odd last byte is no unit.
+bool ReadUnicode(char* buf) {
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  const WCHAR* text = data ? static_cast<const WCHAR*>(GlobalLock(data)) : nullptr;
+  if (!text) return false;
+  bool read = ClipTextFromUnicode(text, GlobalSize(data) / sizeof(WCHAR), buf);
+  GlobalUnlock(data);
+  return read;
+}
+
+// A movable, zero-filled block of size bytes, locked for filling; nullptr when there is no
+// memory for it.
+HGLOBAL LockedBlock(SIZE_T size, void** into) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+  if (!block) return nullptr;
+  *into = GlobalLock(block);
+  if (*into) return block;
+  GlobalFree(block);
+  return nullptr;
+}
+
+HGLOBAL CopyBlock(SIZE_T size, const void* bytes, SIZE_T count) {
+  void* into;
+  HGLOBAL block = LockedBlock(size, &into);
+  if (!block) return nullptr;
+  memcpy(into, bytes, count);
+  GlobalUnlock(block);
+  return block;
+}
+
+// The text's bytes; one byte more, left zero, is the terminator.
+HGLOBAL TextBlock(const char* text, int length) { return CopyBlock(length + 1, text, length); }
+
+// The text in code units, converted from codePage; one unit more, left zero, ends it.
+HGLOBAL UnicodeBlock(UINT codePage, const char* text, int length) {
+  int units = length > 0 ? MultiByteToWideChar(codePage, 0, text, length, nullptr, 0) : 0;
+  if (length > 0 && units == 0) return nullptr;
+  void* into;
+  HGLOBAL block = LockedBlock((units + 1) * sizeof(WCHAR), &into);
+  if (!block) return nullptr;
+  if (units > 0) MultiByteToWideChar(codePage, 0, text, length, static_cast<WCHAR*>(into), units);
+  GlobalUnlock(block);
+  return block;
+}
+
+// Names the system's locale, whose code page is the ANSI one, so that what Windows makes of
+// the list for other readers never depends on the keyboard layout of the moment.
+HGLOBAL LocaleBlock() {
+  LCID locale = GetSystemDefaultLCID();
+  return CopyBlock(sizeof locale, &locale, sizeof locale);
+}
+
+void FreeOffers(Offer* offers, int from, int count) {
+  for (int i = from; i < count; i++)
+    if (offers[i].block) GlobalFree(offers[i].block);
+}
+
+}  // namespace
+
+int GetClipText(HWND window, char* buf) {
+  memset(buf, 0, CLIP_TEXT_SIZE);
+  if (!IsClipboardFormatAvailable(CF_TEXT)) return CLIP_FAILED;
+  // A failed open needs no test of its own: the fetch then finds no data.
+  OpenClipboard(window);
+  bool read = FirstTextFormat() == CF_UNICODETEXT ? ReadUnicode(buf) : ReadAnsi(buf);
   CloseClipboard();
+  if (!read) return CLIP_FAILED;
   InvalidateRect(window, nullptr, TRUE);
   return CLIP_DONE;
 }
 
+// A list in the ANSI code page goes on as CF_TEXT first, so that the next read takes back
+// exactly its bytes; its Unicode form follows. A list in UTF-8 goes on as Unicode alone, and
+// Windows makes the CF_TEXT for the readers that want one. Every block is ready before the
+// clipboard is emptied: it never holds part of a list.
 int PutClipText(HWND window, const char* text) {
   int length = lstrlenA(text);
-  if (length > CLIP_WRITE_MAX) length = CLIP_WRITE_MAX;
-  // One byte more than the text, left zero: the terminator.
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length + 1);
-  if (!block) return CLIP_FAILED;
-  char* bytes = static_cast<char*>(GlobalLock(block));
-  if (!bytes) {
-    GlobalFree(block);
-    return CLIP_FAILED;
-  }
-  memcpy(bytes, text, length);
-  GlobalUnlock(block);
-  if (!OpenClipboard(window)) {
-    GlobalFree(block);
+  bool utf8 = TextUsesUtf8();
+  if (length > CLIP_WRITE_MAX) length = utf8 ? TextUtf8Cut(text, CLIP_WRITE_MAX) : CLIP_WRITE_MAX;
+  Offer offers[WRITE_FORMATS_MAX];
+  int count = 0;
+  if (!utf8) offers[count++] = {CF_TEXT, TextBlock(text, length)};
+  offers[count++] = {CF_UNICODETEXT, UnicodeBlock(utf8 ? CP_UTF8 : CP_ACP, text, length)};
+  offers[count++] = {CF_LOCALE, LocaleBlock()};
+  bool ready = true;
+  for (int i = 0; i < count; i++) ready = ready && offers[i].block;
+  if (!ready || !OpenClipboard(window)) {
+    FreeOffers(offers, 0, count);
     return CLIP_FAILED;
   }
   EmptyClipboard();
-  // Once accepted the block is the clipboard's; a refused one is still ours to free.
-  bool accepted = SetClipboardData(CF_TEXT, block) != nullptr;
+  // Once accepted a block is the clipboard's; a refused one, and those not yet offered, are
+  // still ours to free.
+  int placed = 0;
+  while (placed < count && SetClipboardData(offers[placed].format, offers[placed].block))
+    placed++;
   CloseClipboard();
-  if (!accepted) {
-    GlobalFree(block);
-    return CLIP_FAILED;
-  }
-  return CLIP_DONE;
+  FreeOffers(offers, placed, count);
+  return placed == count ? CLIP_DONE : CLIP_FAILED;
 }

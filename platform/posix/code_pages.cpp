@@ -22,6 +22,7 @@ constexpr int NAME_SIZE = 16;
 constexpr UINT DOUBLE_BYTE = 2;
 constexpr UINT LONGEST_CHAR = 4;  // reported for code pages with characters beyond two bytes
 constexpr BYTE DEFAULT_CHAR = '?';
+constexpr WCHAR REPLACEMENT = 0xFFFD;  // what a byte that begins no character becomes
 constexpr int LEAD_RANGES_MAX = MAX_LEADBYTES / 2 - 1;  // leaves room for the closing pair
 constexpr int SCRATCH_BYTES = 64;
 constexpr size_t CONVERT_FAILED = static_cast<size_t>(-1);
@@ -73,10 +74,13 @@ iconv_t OpenConversion(UINT codePage, bool toWide) {
   return toWide ? iconv_open(WIDE_NAME, name) : iconv_open(name, WIDE_NAME);
 }
 
-// Converts every input byte, strictly: an invalid or incomplete sequence, or a character
-// the target cannot hold, fails (errno EILSEQ or EINVAL). With no out, only counts.
-// Returns the output bytes, or CONVERT_FAILED.
-size_t Convert(iconv_t conversion, const void* in, size_t inBytes, void* out, size_t outBytes) {
+// Converts every input byte. Strictly, an invalid or incomplete sequence, or a character the
+// target cannot hold, fails (errno EILSEQ or EINVAL); otherwise, into wide characters, each
+// byte that begins no character becomes the replacement character, as Windows converts
+// without MB_ERR_INVALID_CHARS. With no out, only counts. Returns the output bytes, or
+// CONVERT_FAILED.
+size_t Convert(iconv_t conversion, const void* in, size_t inBytes, void* out, size_t outBytes,
+               bool strict = true) {
   iconv(conversion, nullptr, nullptr, nullptr, nullptr);
   char* inPos = static_cast<char*>(const_cast<void*>(in));
   char scratch[SCRATCH_BYTES];
@@ -88,7 +92,13 @@ size_t Convert(iconv_t conversion, const void* in, size_t inBytes, void* out, si
     size_t result = iconv(conversion, &inPos, &inBytes, &outPos, &room);
     total += before - room;
     if (result != CONVERT_FAILED) return total;
-    if (out || errno != E2BIG) return CONVERT_FAILED;
+    if (errno == E2BIG && !out) continue;
+    if (strict || errno == E2BIG) return CONVERT_FAILED;
+    if (out && outBytes - total < sizeof REPLACEMENT) return CONVERT_FAILED;
+    if (out) memcpy(static_cast<char*>(out) + total, &REPLACEMENT, sizeof REPLACEMENT);
+    total += sizeof REPLACEMENT;
+    inPos++;
+    inBytes--;
   }
 }
 
@@ -179,13 +189,15 @@ int LCMapStringW(LCID locale, DWORD flags, LPCWSTR src, int srcLen, LPWSTR dst, 
   return srcLen;
 }
 
-// Conversions are always strict, as the program asks with MB_ERR_INVALID_CHARS.
-int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR src, int srcLen, LPWSTR dst, int dstLen) {
+// Strict with MB_ERR_INVALID_CHARS; without it, what begins no character is replaced.
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWSTR dst,
+                        int dstLen) {
   srcLen = TextLength(src, srcLen);
   if (srcLen == 0) return 0;
   iconv_t toWide = OpenConversion(codePage, true);
   if (!Opened(toWide)) return 0;
-  size_t bytes = Convert(toWide, src, srcLen, dstLen ? dst : nullptr, dstLen * sizeof *dst);
+  size_t bytes = Convert(toWide, src, srcLen, dstLen ? dst : nullptr, dstLen * sizeof *dst,
+                         flags & MB_ERR_INVALID_CHARS);
   iconv_close(toWide);
   return bytes == CONVERT_FAILED ? 0 : static_cast<int>(bytes / sizeof *dst);
 }

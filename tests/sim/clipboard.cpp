@@ -1,18 +1,24 @@
 // The simulated system's clipboard: the formats it offers with the data behind each, its
 // open/closed state and the window that opened it, and its owner. Data handed to it is its
 // own from then on and is freed when the clipboard is emptied or the format is replaced.
+// As on Windows, a text placed in one of CF_TEXT and CF_UNICODETEXT is offered in the other
+// too, converted when first asked for with the code page of CF_LOCALE; a text placed without
+// CF_LOCALE takes the locale of the keyboard layout active when the clipboard is closed. The
+// formats placed come first, those made of them after.
 #include <cstring>
 
+#include "tests/sim/desktop.h"
 #include "tests/sim/memory.h"
 #include "tests/sim/sim_control.h"
 
 namespace {
 
-constexpr int FORMATS_MAX = 4;
+constexpr int FORMATS_MAX = 8;
 
 struct Offer {
   UINT format;
-  HANDLE data;  // none: offered, but nothing behind it
+  HANDLE data;       // none: offered, but nothing behind it (yet, for one the system makes)
+  bool synthesized;  // made by the system of a format placed
 };
 
 Offer g_offers[FORMATS_MAX];
@@ -25,6 +31,8 @@ int g_openCount = 0;
 int g_formatQueries = 0;
 int g_invalidateCount = 0;
 bool g_failNextSetData = false;
+bool g_changed = false;  // placed or emptied since the clipboard was opened
+LCID g_keyboardLocale = 0;  // the keyboard's locale when the clipboard was last closed on a text
 
 Offer* Find(UINT format) {
   for (int i = 0; i < g_offerCount; i++) {
@@ -40,7 +48,7 @@ void DropAll() {
   g_offerCount = 0;
 }
 
-bool Take(UINT format, HANDLE data) {
+bool Take(UINT format, HANDLE data, bool synthesized = false) {
   Offer* offer = Find(format);
   if (!offer) {
     if (g_offerCount == FORMATS_MAX) return false;
@@ -48,15 +56,97 @@ bool Take(UINT format, HANDLE data) {
   } else if (offer->data && offer->data != data) {
     GlobalFree(offer->data);
   }
-  *offer = Offer{format, data};
+  *offer = Offer{format, data, synthesized};
   return true;
 }
 
-// Another program empties the clipboard and puts one format on it; its window is none of ours.
+bool Placed(UINT format) {
+  const Offer* offer = Find(format);
+  return offer && !offer->synthesized;
+}
+
+// What the system offers besides the formats placed, as the clipboard is closed on them.
+void Synthesize() {
+  bool text = Placed(CF_TEXT);
+  bool unicode = Placed(CF_UNICODETEXT);
+  if (!text && !unicode) return;
+  if (!unicode) Take(CF_UNICODETEXT, nullptr, true);
+  if (!text) Take(CF_TEXT, nullptr, true);
+  g_keyboardLocale = KeyboardLocale();
+  if (!Placed(CF_LOCALE)) Take(CF_LOCALE, nullptr, true);
+}
+
+UINT ClipboardCodePage() {
+  LCID locale;
+  return SimClipboardLocale(&locale) ? LocaleCodePage(locale) : GetACP();
+}
+
+// The bytes of a text block up to its terminator, never past the block's end.
+std::string BlockText(HANDLE data) {
+  SIZE_T size = 0;
+  const char* bytes = SimBlockBytes(data, &size);
+  return bytes ? std::string(bytes, strnlen(bytes, size)) : std::string();
+}
+
+std::u16string BlockUnicode(HANDLE data) {
+  SIZE_T size = 0;
+  const char* bytes = SimBlockBytes(data, &size);
+  std::u16string text;
+  for (SIZE_T at = 0; bytes && at + 1 < size; at += sizeof(char16_t)) {
+    char16_t unit;
+    memcpy(&unit, bytes + at, sizeof unit);
+    if (unit == 0) break;
+    text += unit;
+  }
+  return text;
+}
+
+HANDLE UnicodeBlock(const std::u16string& text) {
+  return SimBlockHolding(reinterpret_cast<const char*>(text.c_str()),
+                         (text.size() + 1) * sizeof(char16_t), false);
+}
+
+// The data of a format that the system offers for one placed, made at the first request.
+HANDLE Synthesized(Offer* offer) {
+  if (offer->format == CF_LOCALE) {
+    offer->data = SimBlockHolding(reinterpret_cast<const char*>(&g_keyboardLocale),
+                                  sizeof g_keyboardLocale, false);
+    return offer->data;
+  }
+  UINT codePage = ClipboardCodePage();
+  if (offer->format == CF_TEXT) {
+    const Offer* source = Find(CF_UNICODETEXT);
+    if (!source->data) return nullptr;
+    std::string bytes = NarrowAsWindows(codePage, BlockUnicode(source->data));
+    offer->data = SimBlockHolding(bytes.data(), bytes.size(), true);
+  } else {
+    const Offer* source = Find(CF_TEXT);
+    if (!source->data) return nullptr;
+    std::string bytes = BlockText(source->data);
+    std::u16string text(bytes.size(), u'\0');
+    int units = bytes.empty() ? 0
+                              : MultiByteToWideChar(codePage, 0, bytes.data(),
+                                                    static_cast<int>(bytes.size()), &text[0],
+                                                    static_cast<int>(text.size()));
+    text.resize(units);
+    offer->data = UnicodeBlock(text);
+  }
+  return offer->data;
+}
+
+HANDLE DataOf(Offer* offer) {
+  if (!offer) return nullptr;
+  if (offer->synthesized && !offer->data) return Synthesized(offer);
+  return offer->data;
+}
+
+// Another program empties the clipboard, puts one format on it and closes it; its window is
+// none of ours.
 void OtherProgramCopies(UINT format, HANDLE data) {
   DropAll();
   g_owner = nullptr;
   Take(format, data);
+  Synthesize();
 }
 
 }  // namespace
@@ -75,14 +165,25 @@ BOOL OpenClipboard(HWND window) {
 }
 
 HANDLE GetClipboardData(UINT format) {
-  Offer* offer = g_open ? Find(format) : nullptr;
-  return offer ? offer->data : nullptr;
+  return g_open ? DataOf(Find(format)) : nullptr;
+}
+
+// The formats while the clipboard is open: the one after format, the first after 0; 0 at the end.
+UINT EnumClipboardFormats(UINT format) {
+  if (!g_open) return 0;
+  int next = 0;
+  if (format != 0) {
+    while (next < g_offerCount && g_offers[next].format != format) next++;
+    next++;
+  }
+  return next < g_offerCount ? g_offers[next].format : 0;
 }
 
 BOOL EmptyClipboard() {
   if (!g_open) return FALSE;
   DropAll();
   g_owner = g_openedBy;
+  g_changed = true;
   return TRUE;
 }
 
@@ -96,11 +197,14 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     return nullptr;
   }
   if (!SimBlockMovable(data) || !Take(format, data)) return nullptr;
+  g_changed = true;
   return data;
 }
 
 BOOL CloseClipboard() {
   if (!g_open) return FALSE;
+  if (g_changed) Synthesize();
+  g_changed = false;
   g_open = false;
   g_openedBy = nullptr;
   return TRUE;
@@ -124,6 +228,7 @@ void SimClipboardReset() {
   g_formatQueries = 0;
   g_invalidateCount = 0;
   g_failNextSetData = false;
+  g_changed = false;
 }
 
 void SimClipboardCopyText(const std::string& bytes) {
@@ -132,6 +237,14 @@ void SimClipboardCopyText(const std::string& bytes) {
 
 void SimClipboardCopyUnterminated(const std::string& bytes) {
   OtherProgramCopies(CF_TEXT, SimBlockHolding(bytes.data(), bytes.size(), false));
+}
+
+void SimClipboardCopyUnicode(const std::u16string& text) {
+  OtherProgramCopies(CF_UNICODETEXT, UnicodeBlock(text));
+}
+
+void SimClipboardCopyUnicodeBlock(const std::string& block) {
+  OtherProgramCopies(CF_UNICODETEXT, SimBlockHolding(block.data(), block.size(), false));
 }
 
 // Nothing reads an image's bits, so only its offer is kept.
@@ -148,12 +261,37 @@ void SimClipboardHoldOpen(bool held) {
 }
 
 bool SimClipboardText(std::string* bytes) {
-  Offer* offer = Find(CF_TEXT);
-  SIZE_T size = 0;
-  const char* data = offer ? SimBlockBytes(offer->data, &size) : nullptr;
+  HANDLE data = DataOf(Find(CF_TEXT));
   if (!data) return false;
-  bytes->assign(data, strnlen(data, size));
+  *bytes = BlockText(data);
   return true;
+}
+
+bool SimClipboardUnicode(std::u16string* text) {
+  HANDLE data = DataOf(Find(CF_UNICODETEXT));
+  if (!data) return false;
+  *text = BlockUnicode(data);
+  return true;
+}
+
+bool SimClipboardLocale(LCID* locale) {
+  SIZE_T size = 0;
+  const char* data = SimBlockBytes(DataOf(Find(CF_LOCALE)), &size);
+  if (!data || size < sizeof *locale) return false;
+  memcpy(locale, data, sizeof *locale);
+  return true;
+}
+
+std::vector<UINT> SimClipboardFormats() {
+  std::vector<UINT> formats;
+  for (int i = 0; i < g_offerCount; i++) formats.push_back(g_offers[i].format);
+  return formats;
+}
+
+int SimLiveBlocks() {
+  int held = 0;
+  for (int i = 0; i < g_offerCount; i++) held += g_offers[i].data ? 1 : 0;
+  return BlocksLive() - held + (held > 0 ? 1 : 0);
 }
 
 HWND SimClipboardOwner() {

@@ -17,7 +17,7 @@ struct ControlTemplate {
   int id;
   WORD classAtom;  // one of the dialog manager's own classes; 0 for a class given by name
   DWORD style;
-  std::string text;  // in the ANSI code page; empty when the title is a resource number
+  std::u16string text;  // empty when the title is a resource number
 };
 struct DialogTemplate {
   int count;
@@ -26,13 +26,13 @@ struct DialogTemplate {
 // Reads the dialog template of that name (in any case, as FindResource matches it). False
 // when there is none, or it is no well-formed DLGTEMPLATEEX of at most TEMPLATE_CONTROLS_MAX
 // controls.
-bool DialogTemplateLoad(LPCSTR name, DialogTemplate* out);
+bool DialogTemplateLoad(LPCWSTR name, DialogTemplate* out);
 
 // ---- The dialog (dialog.cpp) ------------------------------------------------------------
 // Creates the dialog from the module's template of that name and sends it WM_INITDIALOG.
 // Returns nullptr when there is no such template or a dialog already lives: the desktop holds
 // one at a time.
-HWND DialogCreate(LPCSTR templateName, DLGPROC proc, LPARAM init);
+HWND DialogCreate(LPCWSTR templateName, DLGPROC proc, LPARAM init);
 // The live dialog, or nullptr.
 HWND DialogLive();
 // Whether EndDialog was called on the live dialog, and with which result.
@@ -53,3 +53,16 @@ bool TimerTakeDue(DWORD until, HWND* window, UINT_PTR* id);
 void TimersKillWindow(HWND window);
 void TimersReset();  // no timers, clock at 0
 void ClockAdvanceTo(DWORD when);  // never backwards
+
+// ---- Locales and languages (locale.cpp) --------------------------------------------------
+// The ANSI code page of a locale; the system's for one the desktop does not know.
+UINT LocaleCodePage(LCID locale);
+// The locale of the active keyboard layout.
+LCID KeyboardLocale();
+// The user's UI language and the keyboard layout back to Japanese.
+void LocalesReset();
+
+// ---- Conversions (narrow.cpp) ------------------------------------------------------------
+// Text in codePage as Windows makes it for a program that did not ask for exact conversion:
+// what the code page lacks becomes a best-fit look-alike or the default character.
+std::string NarrowAsWindows(UINT codePage, const std::u16string& text);

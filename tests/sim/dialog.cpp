@@ -14,7 +14,7 @@ struct WindowRecord {
   DWORD style;     // controls only, as the template gives it
   bool shown;      // its own visibility flag, whatever its parent's
   bool active;     // the dialog only
-  std::string text;
+  std::u16string text;
 };
 
 namespace {
@@ -110,10 +110,10 @@ bool PostButtonCommand(WindowRecord* button) {
 
 // ---- The desktop's side ------------------------------------------------------------------
 
-HWND DialogCreate(LPCSTR templateName, DLGPROC proc, LPARAM init) {
+HWND DialogCreate(LPCWSTR templateName, DLGPROC proc, LPARAM init) {
   DialogTemplate source;
   if (g_live || !DialogTemplateLoad(templateName, &source)) return nullptr;
-  g_dialog = WindowRecord{0, 0, 0, false, false, ""};  // not visible until shown
+  g_dialog = WindowRecord{0, 0, 0, false, false, u""};  // not visible until shown
   g_controlCount = source.count;
   for (int i = 0; i < g_controlCount; ++i) {
     const ControlTemplate& item = source.controls[i];
@@ -189,7 +189,7 @@ BOOL ShowWindow(HWND window, int command) {
   return wasShown;
 }
 
-BOOL SetDlgItemTextA(HWND window, int id, LPCSTR text) {
+BOOL SetDlgItemTextW(HWND window, int id, LPCWSTR text) {
   WindowRecord* control = GetDlgItem(window, id);
   if (!control) return FALSE;
   control->text = text;
@@ -265,7 +265,9 @@ bool SimControlShown(int id) {
   return control && control->shown;
 }
 
-std::string SimControlText(int id) {
+std::u16string SimControlTextW(int id) {
   const WindowRecord* control = FindControl(id);
-  return control ? control->text : std::string();
+  return control ? control->text : std::u16string();
 }
+
+std::string SimControlText(int id) { return NarrowAsWindows(CP_ACP, SimControlTextW(id)); }

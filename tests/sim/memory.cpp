@@ -133,7 +133,7 @@ void SimFailNextLock() {
   g_failNextLock = true;
 }
 
-int SimLiveBlocks() {
+int BlocksLive() {
   int count = 0;
   for (const Block& block : g_blocks) count += block.live ? 1 : 0;
   return count;

@@ -11,5 +11,7 @@ HGLOBAL SimBlockHolding(const char* bytes, SIZE_T size, bool terminated);
 const char* SimBlockBytes(HGLOBAL block, SIZE_T* size);
 // Whether a block is not yet freed and movable, as clipboard data must be.
 bool SimBlockMovable(HGLOBAL block);
+// Blocks allocated and not yet freed.
+int BlocksLive();
 // Frees every block and forgets the failures asked for.
 void SimBlocksReset();

@@ -4,6 +4,7 @@
 // the desktop needs a lock. A dialog made with SimCreateDialogForTest has no loop and no thread:
 // the test's own calls drive it.
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -89,7 +90,7 @@ void Drive(DWORD limit) {
 }  // namespace
 
 // The modal loop waits for the test between messages, so only the program thread may run it.
-INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR templateName, HWND, DLGPROC proc, LPARAM init) {
+INT_PTR DialogBoxParamW(HINSTANCE, LPCWSTR templateName, HWND, DLGPROC proc, LPARAM init) {
   if (std::this_thread::get_id() != g_programId) return DIALOG_FAILED;
   if (!DialogCreate(templateName, proc, init)) return DIALOG_FAILED;
   for (;;) {
@@ -130,11 +131,14 @@ int SimExitCode() { return g_exitCode; }
 
 HWND SimCreateDialogForTest(const char* templateName, DLGPROC proc) {
   if (Running()) return nullptr;
-  return DialogCreate(templateName, proc, 0);
+  // The tests name templates in ASCII.
+  std::u16string name(templateName, templateName + strlen(templateName));
+  return DialogCreate(name.c_str(), proc, 0);
 }
 
 void SimDesktopReset() {
   SimStopProgram();
+  LocalesReset();
   g_finished = false;
   g_hasPending = false;
   DialogForget();

@@ -20,7 +20,6 @@ constexpr DWORD RECT_BYTES = 8;     // x, y, cx, cy: four shorts
 constexpr DWORD FONT_BYTES = 6;     // point size, weight, italic, character set
 constexpr DWORD HELP_AND_EX_STYLE_BYTES = 8;
 constexpr DWORD RECORD_SIZES_BYTES = 8;  // a record's data size and header size
-constexpr int ANSI_BYTES_PER_WCHAR = 3;  // the longest ANSI form of a UTF-16 code unit (UTF-8's)
 
 // Little-endian reads from a span of bytes, relative to its start; a read that would go past
 // its end reads nothing and leaves ok false.
@@ -75,18 +74,17 @@ char16_t UpperAscii(char16_t unit) {
 }
 
 // Resource names are matched without regard to ASCII case.
-bool SameName(const NameOrOrdinal& stored, LPCSTR name) {
+bool SameName(const NameOrOrdinal& stored, LPCWSTR name) {
   if (stored.isOrdinal) return false;
   size_t i = 0;
   for (; name[i] != 0; ++i) {
-    char16_t unit = static_cast<unsigned char>(name[i]);
-    if (i == stored.text.size() || UpperAscii(stored.text[i]) != UpperAscii(unit)) return false;
+    if (i == stored.text.size() || UpperAscii(stored.text[i]) != UpperAscii(name[i])) return false;
   }
   return i == stored.text.size();
 }
 
 // The data of the resource of that type and name.
-bool FindResourceData(WORD type, LPCSTR name, Reader* found) {
+bool FindResourceData(WORD type, LPCWSTR name, Reader* found) {
   Reader file = {MODULE_RESOURCES, MODULE_RESOURCES_SIZE, 0, true};
   while (file.ok && file.at < file.size) {
     DWORD start = file.at;
@@ -111,20 +109,9 @@ bool FindResourceData(WORD type, LPCSTR name, Reader* found) {
   return false;
 }
 
-// A title as the ...A functions give it: in the ANSI code page; empty when it has no form
-// there.
-std::string Ansi(const std::u16string& text) {
-  if (text.empty()) return std::string();
-  std::string bytes(text.size() * ANSI_BYTES_PER_WCHAR, '\0');
-  int length = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                   &bytes[0], static_cast<int>(bytes.size()), nullptr, nullptr);
-  bytes.resize(length);
-  return bytes;
-}
-
 }  // namespace
 
-bool DialogTemplateLoad(LPCSTR name, DialogTemplate* out) {
+bool DialogTemplateLoad(LPCWSTR name, DialogTemplate* out) {
   Reader r;
   if (!FindResourceData(RT_DIALOG, name, &r)) return false;
   WORD version = r.Word();
@@ -159,7 +146,7 @@ bool DialogTemplateLoad(LPCSTR name, DialogTemplate* out) {
     ReadNameOrOrdinal(r, &title);
     r.Skip(r.Word());  // creation data
     control.classAtom = controlClass.isOrdinal ? controlClass.ordinal : 0;
-    control.text = title.isOrdinal ? std::string() : Ansi(title.text);
+    control.text = title.isOrdinal ? std::u16string() : title.text;
   }
   return r.ok;
 }

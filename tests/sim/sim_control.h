@@ -3,11 +3,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/win32.h"
 
-// Code page services.
+// Code page services, locales and languages.
 void SimSetAnsiCodePage(UINT codePage);  // what GetACP reports from now on (start: the locale's)
+// The user's UI language and the active keyboard layout, whose locale the clipboard takes for
+// a text placed without CF_LOCALE; both Japanese (0x0411) after SimDesktopReset.
+void SimSetUiLanguage(LANGID language);
+void SimSetKeyboardLayout(LANGID language);
 
 // Clipboard, as other programs use it. Every call here leaves the clipboard closed unless
 // it says otherwise.
@@ -15,10 +20,20 @@ void SimClipboardReset();                             // empty, closed, no owner
 void SimClipboardCopyText(const std::string& bytes);  // another program copies a text
 // Another program copies bytes without a terminator: its block ends with the last of them.
 void SimClipboardCopyUnterminated(const std::string& bytes);
+// Another program copies a text as Unicode programs do: CF_UNICODETEXT alone, and the
+// clipboard makes CF_TEXT and CF_LOCALE of it when it is closed.
+void SimClipboardCopyUnicode(const std::u16string& text);
+// Another program places a CF_UNICODETEXT block of exactly these bytes, terminated or not,
+// of an odd size or not.
+void SimClipboardCopyUnicodeBlock(const std::string& block);
 void SimClipboardCopyImage();                         // another program copies an image
 void SimClipboardOfferTextWithoutData();              // CF_TEXT offered, no data behind it
 void SimClipboardHoldOpen(bool held);                 // another program holds it open
 bool SimClipboardText(std::string* bytes);            // the CF_TEXT bytes, if there is a text
+bool SimClipboardUnicode(std::u16string* text);       // what a Unicode program pastes
+bool SimClipboardLocale(LCID* locale);                // CF_LOCALE, if there is a text
+// The formats in the order that EnumClipboardFormats gives them.
+std::vector<UINT> SimClipboardFormats();
 HWND SimClipboardOwner();
 bool SimClipboardIsOpen();
 int SimClipboardOpenCount();  // successful OpenClipboard calls since the last reset
@@ -29,7 +44,9 @@ int SimInvalidateCount();     // InvalidateRect calls since the last reset
 void SimFailNextAlloc();      // the next GlobalAlloc returns no block
 void SimFailNextLock();       // the next GlobalLock returns no pointer
 void SimFailNextSetData();    // the next SetClipboardData refuses the block
-int SimLiveBlocks();          // blocks allocated and not yet freed (clipboard's included)
+// Blocks allocated and not yet freed; the clipboard's, all formats of its one content, count
+// as one.
+int SimLiveBlocks();
 
 // ---- Windows, dialogs and timers ----------------------------------------------------------
 // The desktop's dialogs are built from the program's own resources, compiled from its .rc.
@@ -69,7 +86,8 @@ bool SimWindowShown();     // the dialog itself
 bool SimWindowActive();
 int SimWindowShowCalls();  // ShowWindow calls with SW_SHOWNORMAL on the dialog since it was made
 bool SimControlShown(int id);  // the control's own visibility, shown even in a hidden dialog
-std::string SimControlText(int id);
+std::string SimControlText(int id);      // as GetWindowTextA gives it, in the ANSI code page
+std::u16string SimControlTextW(int id);  // as GetWindowTextW gives it
 INT_PTR SimDialogResult();  // EndDialog's result
 int SimFocusedControl();    // the id of the control with the keyboard focus, 0 for none
 
