@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/win32.h"
@@ -131,6 +132,17 @@ int TextLength(LPCWSTR text, int length) {
   return count + 1;
 }
 
+// Whether bytes convert back to exactly the text they were converted from.
+bool ConvertsBack(UINT codePage, LPCSTR bytes, size_t length, LPCWSTR text, int units) {
+  WCHAR* back = static_cast<WCHAR*>(malloc(units * sizeof *back));
+  if (!back) return false;
+  int got = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes, static_cast<int>(length),
+                                back, units);
+  bool same = got == units && memcmp(back, text, units * sizeof *back) == 0;
+  free(back);
+  return same;
+}
+
 }  // namespace
 
 // The byte lengths come from asking iconv about each byte: one that begins a character but
@@ -202,10 +214,12 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWS
   return bytes == CONVERT_FAILED ? 0 : static_cast<int>(bytes / sizeof *dst);
 }
 
-// There is no best-fit mapping and no default character here: a character that
-// the code page cannot hold makes the conversion fail instead of turning into "?".
-int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR src, int srcLen, LPSTR dst, int dstLen,
-                        LPCSTR, LPBOOL usedDefaultChar) {
+// There is no default character here: a character that the code page cannot hold makes the
+// conversion fail instead of turning into "?". iconv's tables map a few characters one way
+// only (U+301C to code page 932's 81 60, which is U+FF5E): with WC_NO_BEST_FIT_CHARS such a
+// look-alike fails too, as Windows then converts only what converts back.
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLen, LPSTR dst,
+                        int dstLen, LPCSTR, LPBOOL usedDefaultChar) {
   srcLen = TextLength(src, srcLen);
   if (srcLen == 0) return 0;
   iconv_t back = OpenConversion(codePage, false);
@@ -213,5 +227,8 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR src, int srcLen, LPSTR dst
   size_t bytes = Convert(back, src, srcLen * sizeof *src, dstLen ? dst : nullptr, dstLen);
   iconv_close(back);
   if (usedDefaultChar) *usedDefaultChar = FALSE;
-  return bytes == CONVERT_FAILED ? 0 : static_cast<int>(bytes);
+  if (bytes == CONVERT_FAILED) return 0;
+  if ((flags & WC_NO_BEST_FIT_CHARS) && dstLen && !ConvertsBack(codePage, dst, bytes, src, srcLen))
+    return 0;
+  return static_cast<int>(bytes);
 }
