@@ -5,6 +5,8 @@
 #include "text/text.h"
 
 CodePageRules TextCodePage;
+CodePageRules TextAnsiCodePage;
+CodePageRules TextUtf8CodePage;
 
 namespace {
 
@@ -126,22 +128,20 @@ void TextSetCodePageTo(UINT codePage) {
 
 namespace {
 
-CodePageRules g_ansiRules;
-CodePageRules g_utf8Rules;
 bool g_usesUtf8 = false;
 
 }  // namespace
 
 void TextSetCodePage() {
   TextSetCodePageTo(CP_UTF8);
-  g_utf8Rules = TextCodePage;
+  TextUtf8CodePage = TextCodePage;
   TextSetCodePageTo(GetACP());
-  g_ansiRules = TextCodePage;
+  TextAnsiCodePage = TextCodePage;
   g_usesUtf8 = false;
 }
 
 void TextUseUtf8(bool utf8) {
-  TextCodePage = utf8 ? g_utf8Rules : g_ansiRules;
+  TextCodePage = utf8 ? TextUtf8CodePage : TextAnsiCodePage;
   g_usesUtf8 = utf8;
 }
 

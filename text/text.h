@@ -30,13 +30,16 @@ struct CodePageRules {
   LCID caseLocale;  // 0: the system default
 };
 
-// The rules of the active code page, filled once at start-up and only read afterwards.
+// The rules of the active code page: those of the system's ANSI code page, or UTF-8's for a
+// text that the ANSI code page cannot hold.
 extern CodePageRules TextCodePage;
+// The two that TextUseUtf8 chooses between, filled once at start-up by TextSetCodePage.
+extern CodePageRules TextAnsiCodePage;
+extern CodePageRules TextUtf8CodePage;
 
 // Takes the system's ANSI code page, and prepares UTF-8 for the texts that it cannot hold.
 void TextSetCodePage();
-// Makes the rules that TextSetCodePage prepared active: UTF-8's when utf8, else the ANSI
-// code page's.
+// Makes TextUtf8CodePage the active rules when utf8, else TextAnsiCodePage.
 void TextUseUtf8(bool utf8);
 // Whether UTF-8's rules are the active ones.
 bool TextUsesUtf8();

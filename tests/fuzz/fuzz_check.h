@@ -31,6 +31,7 @@ inline bool UseCodePage(const UINT* codePages, CodePageRules* rules, int count, 
   }
   // Case mapping with the default locale follows the system's code page.
   SimSetAnsiCodePage(codePages[which]);
-  TextCodePage = rules[which];
+  TextAnsiCodePage = rules[which];
+  TextUseUtf8(false);
   return first;
 }

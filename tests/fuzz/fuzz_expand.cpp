@@ -2,7 +2,9 @@
 // expanded, and the clipboard checked afterwards. A list reaches the clipboard only when
 // recognition accepted the text, and then it has the shape of the list of that text.
 //
-// Input: [code page][clipboard bytes]; the bytes may hold NULs, as a clipboard block may.
+// Input: [code page and kind][clipboard bytes]; the bytes may hold NULs, as a clipboard block
+// may. The kind is a CF_TEXT copy, or a CF_UNICODETEXT block of those bytes (of any size, odd
+// or not, terminated or not, valid UTF-16 or not), as a Unicode program places it.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -19,6 +21,7 @@ namespace {
 constexpr UINT CODE_PAGES[] = {932, 1252, 65001};
 constexpr int CODE_PAGE_COUNT = sizeof CODE_PAGES / sizeof CODE_PAGES[0];
 constexpr UINT SHIFT_JIS = 932;
+constexpr int KINDS = 2;  // a CF_TEXT copy, a CF_UNICODETEXT block
 constexpr char LINE_END[] = "\r\n";
 constexpr char UNSET_LAST_TEXT[] = "\x01(no list yet)";
 
@@ -49,21 +52,69 @@ std::string ClipboardText() {
   return text;
 }
 
+std::u16string ClipboardUnicode() {
+  std::u16string text;
+  FUZZ_CHECK(SimClipboardUnicode(&text));
+  return text;
+}
+
+// Bytes in the active code page as Unicode, as the list's CF_UNICODETEXT carries them.
+std::u16string Widened(const std::string& bytes) {
+  if (bytes.empty()) return std::u16string();
+  UINT codePage = TextUsesUtf8() ? CP_UTF8 : CP_ACP;
+  std::u16string wide(bytes.size(), u'\0');
+  int units = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                  &wide[0], static_cast<int>(wide.size()));
+  wide.resize(units);
+  return wide;
+}
+
+// A Unicode read: none of a text that is not valid UTF-16, else in the ANSI code page or in
+// valid UTF-8, no longer than the read limit.
+bool CheckUnicodeRead(const std::string& block) {
+  SimClipboardCopyUnicodeBlock(block);
+  const std::u16string onClipboard = ClipboardUnicode();
+  if (GetClipText(Window(), g_clipText) != CLIP_DONE) {
+    for (int i = 0; i < CLIP_TEXT_SIZE; ++i) FUZZ_CHECK(g_clipText[i] == 0);
+    FUZZ_CHECK(ClipboardUnicode() == onClipboard);
+    return false;
+  }
+  const std::string read(g_clipText);
+  FUZZ_CHECK(read.size() <= static_cast<size_t>(CLIP_READ_MAX));
+  if (TextUsesUtf8()) {
+    std::u16string wide(read.size(), u'\0');
+    int units = read.empty() ? 0
+                             : MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, read.data(),
+                                                   static_cast<int>(read.size()), &wide[0],
+                                                   static_cast<int>(wide.size()));
+    FUZZ_CHECK(units > 0);
+    FUZZ_CHECK(onClipboard.compare(0, units, wide, 0, units) == 0);
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   UseCodePage(CODE_PAGES, g_rules, CODE_PAGE_COUNT, data[0] % CODE_PAGE_COUNT);
+  const bool unicode = data[0] / CODE_PAGE_COUNT % KINDS == 1;
   const std::string copied(reinterpret_cast<const char*>(data + 1), size - 1);
 
   SimClipboardReset();
-  SimClipboardCopyText(copied);
-  const std::string onClipboard = ClipboardText();
-  FUZZ_CHECK(GetClipText(Window(), g_clipText) == CLIP_DONE);
+  std::string onClipboard;
+  if (unicode) {
+    if (!CheckUnicodeRead(copied)) return 0;
+  } else {
+    SimClipboardCopyText(copied);
+    onClipboard = ClipboardText();
+    FUZZ_CHECK(GetClipText(Window(), g_clipText) == CLIP_DONE);
+    FUZZ_CHECK(std::string(g_clipText) == onClipboard.substr(0, CLIP_READ_MAX));
+  }
   const std::string read(g_clipText);
-  FUZZ_CHECK(read == onClipboard.substr(0, CLIP_READ_MAX));
   for (int i = static_cast<int>(read.size()); i < CLIP_TEXT_SIZE; ++i)
     FUZZ_CHECK(g_clipText[i] == 0);
+  const std::u16string unicodeBefore = ClipboardUnicode();
 
   BytesCopy(g_lastText, UNSET_LAST_TEXT);
   int result = ExpandRange(Window());
@@ -74,17 +125,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(verdict.fault == nullptr);
   }
   FUZZ_CHECK(result == (verdict.accepted ? EXPAND_DONE : EXPAND_LEFT_ALONE));
-  const std::string after = ClipboardText();
-  if (verdict.putOnClipboard) {
-    FUZZ_CHECK(after == verdict.clipboard);
-    FUZZ_CHECK(SimClipboardOwner() == Window());
+  const std::u16string unicodeAfter = ClipboardUnicode();
+  if (!verdict.putOnClipboard) {
+    FUZZ_CHECK(unicodeAfter == unicodeBefore);
+    if (!unicode) FUZZ_CHECK(ClipboardText() == onClipboard);
+  } else if (TextUsesUtf8()) {
+    // A UTF-8 list is cut at the write limit where a character ends.
+    std::string expected = verdict.clipboard;
+    if (expected.size() == static_cast<size_t>(CLIP_WRITE_MAX))
+      expected.resize(TextUtf8Cut(g_listBuf, CLIP_WRITE_MAX));
+    FUZZ_CHECK(unicodeAfter == Widened(expected));
   } else {
-    FUZZ_CHECK(after == onClipboard);
+    const std::string after = ClipboardText();
+    FUZZ_CHECK(after == verdict.clipboard);
+    FUZZ_CHECK(unicodeAfter == Widened(after));
+    FUZZ_CHECK(after.size() <= static_cast<size_t>(CLIP_WRITE_MAX));
+    if (CODE_PAGES[data[0] % CODE_PAGE_COUNT] == SHIFT_JIS) CheckLines(after);
   }
-  FUZZ_CHECK(after.size() <= static_cast<size_t>(CLIP_WRITE_MAX));
-  if (verdict.putOnClipboard && CODE_PAGES[data[0] % CODE_PAGE_COUNT] == SHIFT_JIS)
-    CheckLines(after);
+  if (verdict.putOnClipboard) FUZZ_CHECK(SimClipboardOwner() == Window());
   FUZZ_CHECK(!SimClipboardIsOpen());
-  FUZZ_CHECK(SimLiveBlocks() == 1);  // the clipboard's one text, nothing else
+  FUZZ_CHECK(SimLiveBlocks() == 1);  // the clipboard's one content, nothing else
   return 0;
 }
