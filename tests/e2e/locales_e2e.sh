@@ -105,8 +105,14 @@ list() {
   printf '%s\r\n' "$@" >"$texts/$name"
   printf '%s\n' "$@" >"$texts/$name.x"
 }
-# shown FILE: its text on one line, CR and LF spelled out.
-shown() { sed -z 's/\r/\\r/g; s/\n/\\n/g' "$1"; }
+# shown FILE: its text on one line, CR and LF spelled out; of a long text its beginning.
+SHOWN_MAX=600
+shown() {
+  head -c "$SHOWN_MAX" "$1" | sed -z 's/\r/\\r/g; s/\n/\\n/g'
+  local bytes
+  bytes=$(wc -c <"$1")
+  if ((bytes > SHOWN_MAX)); then printf ' ... (%d bytes in all)' "$bytes"; fi
+}
 
 # case NAME COPIED LINE...: copying COPIED leaves exactly these lines on the clipboard; with
 # no lines it leaves COPIED as it was.
