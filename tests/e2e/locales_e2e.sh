@@ -147,8 +147,9 @@ case_of full-width-digits "$A/img１-３.jpg"
 # line is expanded in turn, and the list that follows stays.
 case_of two-ranges "$A/😀10-11/img1-2.jpg" "$A/😀10/img1.jpg" "$A/😀11/img1.jpg"
 
-# ansi_case_of NAME COPIED LINE...: the same for a text in code page 932 copied as CF_TEXT,
-# whose list's CF_TEXT holds exactly these bytes, as it always has.
+# ansi_case_of NAME COPIED LINE...: the same for a text that an ANSI program copies as
+# CF_TEXT, given as code page 932 bytes (ASCII in every setting), whose list's CF_TEXT holds
+# exactly these bytes, as it always has.
 ANSI_CASES=()
 ansi_case_of() {
   local name=$1 copied=$2
@@ -251,7 +252,7 @@ ansi_case() { cliptool write "$texts/$1.ansi" && read_back "$1"; }
 
 window_text_is() {
   cliptool window-text "$1" >"$work/window-text" 2>/dev/null &&
-    [ "$(cat "$work/window-text")" = "$2" ]
+    printf '%s' "$2" | cmp -s - "$work/window-text"
 }
 
 # shows_text WHAT ID TEXT: control ID of the window on screen comes to read TEXT.
