@@ -7,6 +7,11 @@
 //                                          once another program has read them; from the moment
 //                                          that reader closes the clipboard the tool holds it
 //                                          open HOLD-MS ms, which shuts out the reader's write
+//   quenlix-cliptool read-unicode          the CF_UNICODETEXT text as UTF-8 on stdout, exactly:
+//                                          CR LF stays CR LF
+//   quenlix-cliptool write-unicode FILE    puts FILE's UTF-8 text on the clipboard as a Unicode
+//                                          program does: CF_UNICODETEXT alone, CF_LOCALE left
+//                                          to the system
 //   quenlix-cliptool hold MS               holds the clipboard open MS ms
 //   quenlix-cliptool window                the status window, one "key=value" line each: visible,
 //                                          foreground, focus (a control id), text (hex), ok and
@@ -15,7 +20,10 @@
 //                                          in pixels at the template's font
 //   quenlix-cliptool command ID            posts WM_COMMAND ID to the status window
 //   quenlix-cliptool close                 posts WM_CLOSE to the status window
+//   quenlix-cliptool window-text ID        the text of the status window's control ID, as
+//                                          GetWindowTextW gives it, in UTF-8 on stdout
 //   quenlix-cliptool acp                   the ANSI code page
+//   quenlix-cliptool ui-language           the user's UI language, a hexadecimal LANGID
 //
 // Exit code 0 when the job is done, 1 with a message on stderr when not, 2 for a wrong command,
 // 3 when a hold came too late: the reader had written already.
@@ -34,6 +42,7 @@ constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_LATE = 3;  // the reader wrote before the clipboard could be held
 
 constexpr size_t TEXT_MAX = 65536;          // more than the program ever reads or writes
+constexpr size_t UTF8_PER_UTF16 = 3;        // UTF-8 bytes for one UTF-16 unit, at most
 constexpr size_t LINE_MAX = 2 * TEXT_MAX + 64;  // one "key=hex" line of a whole text
 constexpr DWORD READ_WAIT_MS = 30000;       // how long an unrendered offer waits for a reader
 constexpr DWORD REOPEN_WAIT_MS = 2000;      // how long to try to open a clipboard held open
@@ -54,16 +63,30 @@ char g_text[TEXT_MAX];
 char g_line[LINE_MAX];
 char g_seen[TEXT_MAX];
 char g_template[TEXT_MAX];
+WCHAR g_wide[TEXT_MAX];
+char g_utf8[UTF8_PER_UTF16 * TEXT_MAX];
 
 // Plain bytes to the standard output: the C runtime's text mode would add a CR to each line.
-void Out(const char* text) {
+void OutBytes(const char* bytes, size_t count) {
   DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, lstrlenA(text), &written, nullptr);
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes, count, &written, nullptr);
 }
+
+void Out(const char* text) { OutBytes(text, lstrlenA(text)); }
 
 int Fail(const char* message) {
   fprintf(stderr, "quenlix-cliptool: %s\n", message);
   return EXIT_FAILED;
+}
+
+// An unpaired surrogate is reported, not smoothed over into U+FFFD.
+int OutUtf8(const WCHAR* text, size_t count) {
+  if (count == 0) return EXIT_DONE;
+  int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, static_cast<int>(count),
+                                  g_utf8, sizeof g_utf8, nullptr, nullptr);
+  if (bytes <= 0) return Fail("the text is not valid UTF-16");
+  OutBytes(g_utf8, bytes);
+  return EXIT_DONE;
 }
 
 void OutHexLine(const char* key, const char* bytes, size_t count) {
@@ -122,13 +145,23 @@ int Read(const char* file) {
   return EXIT_DONE;
 }
 
-HGLOBAL TextBlock(const char* bytes, size_t count) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, count + 1);
+// COUNT characters of SIZE bytes each and a terminator, as the clipboard's text formats hold them.
+HGLOBAL TextBlock(const void* text, size_t count, size_t size) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, (count + 1) * size);
   if (block) {
-    memcpy(GlobalLock(block), bytes, count);
+    memcpy(GlobalLock(block), text, count * size);
     GlobalUnlock(block);
   }
   return block;
+}
+
+// FILE's bytes into g_text; -1 when it cannot be read.
+long ReadInput(const char* file) {
+  FILE* in = fopen(file, "rb");
+  if (!in) return -1;
+  size_t count = fread(g_text, 1, TEXT_MAX - 1, in);
+  fclose(in);
+  return static_cast<long>(count);
 }
 
 size_t g_offerCount;
@@ -142,7 +175,7 @@ int g_holdResult;
 // open clipboard.
 LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_RENDERFORMAT && wParam == CF_TEXT) {
-    SetClipboardData(CF_TEXT, TextBlock(g_text, g_offerCount));
+    SetClipboardData(CF_TEXT, TextBlock(g_text, g_offerCount, sizeof(char)));
     g_offerRead = true;
     g_offerRendered = true;
     // The reader waits for this answer: it goes on only once the holder is trying hard.
@@ -209,20 +242,53 @@ int ServeOffer(HANDLE holder) {
 }
 
 int Write(const char* file, const char* holdMs) {
-  FILE* in = fopen(file, "rb");
-  if (!in) return Fail("cannot read the input file");
-  g_offerCount = fread(g_text, 1, TEXT_MAX - 1, in);
-  fclose(in);
+  long count = ReadInput(file);
+  if (count < 0) return Fail("cannot read the input file");
+  g_offerCount = count;
   HWND owner = OwnerWindow();
   if (!OpenClipboardSoon(owner)) return Fail("the clipboard is held open by another window");
   EmptyClipboard();
-  SetClipboardData(CF_TEXT, holdMs ? nullptr : TextBlock(g_text, g_offerCount));
+  SetClipboardData(CF_TEXT, holdMs ? nullptr : TextBlock(g_text, g_offerCount, sizeof(char)));
   CloseClipboard();
   if (!holdMs) return EXIT_DONE;
   g_holdMs = strtoul(holdMs, nullptr, 10);
   HANDLE holder = nullptr;
   if (g_holdMs > 0) holder = CreateThread(nullptr, 0, Holder, owner, 0, nullptr);
   return ServeOffer(holder);
+}
+
+int ReadUnicode() {
+  if (!OpenClipboardSoon(nullptr)) return Fail("the clipboard is held open by another window");
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  const WCHAR* text = data ? static_cast<const WCHAR*>(GlobalLock(data)) : nullptr;
+  size_t count = 0;
+  if (text) {
+    // The block's size bounds the text, should its terminator be missing.
+    count = wcsnlen(text, GlobalSize(data) / sizeof(WCHAR));
+    if (count > TEXT_MAX) count = TEXT_MAX;
+    memcpy(g_wide, text, count * sizeof(WCHAR));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  if (!text) return Fail("the clipboard holds no Unicode text");
+  return OutUtf8(g_wide, count);
+}
+
+int WriteUnicode(const char* file) {
+  long bytes = ReadInput(file);
+  if (bytes < 0) return Fail("cannot read the input file");
+  int count = 0;
+  if (bytes > 0) {
+    count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, g_text, bytes, g_wide,
+                                TEXT_MAX - 1);
+    if (count <= 0) return Fail("the input file is not valid UTF-8");
+  }
+  if (!OpenClipboardSoon(OwnerWindow()))
+    return Fail("the clipboard is held open by another window");
+  EmptyClipboard();
+  HANDLE placed = SetClipboardData(CF_UNICODETEXT, TextBlock(g_wide, count, sizeof(WCHAR)));
+  CloseClipboard();
+  return placed ? EXIT_DONE : Fail("cannot place the Unicode text");
 }
 
 // Opened for a window: Wine lets a second opener in when both name the same window, and so
@@ -331,10 +397,22 @@ int Post(UINT message, WPARAM wParam) {
   return PostMessageA(window, message, wParam, 0) ? EXIT_DONE : Fail("cannot post the message");
 }
 
+// Another process's window: GetWindowTextW reads the text that its last WM_SETTEXT left,
+// as Windows keeps it for the window, in UTF-16.
+int WindowText(const char* id) {
+  StatusWindow status;
+  HWND window = FindStatus(&status);
+  if (!window) return Fail("no status window of Quenlix.exe");
+  HWND control = GetDlgItem(window, strtol(id, nullptr, 10));
+  if (!control) return Fail("the status window has no such control");
+  return OutUtf8(g_wide, GetWindowTextW(control, g_wide, TEXT_MAX));
+}
+
 int Usage() {
   fprintf(stderr,
-          "usage: quenlix-cliptool read [FILE] | write FILE [HOLD-MS] | hold MS | window |\n"
-          "       command ID | close | acp\n");
+          "usage: quenlix-cliptool read [FILE] | write FILE [HOLD-MS] | read-unicode |\n"
+          "       write-unicode FILE | hold MS | window | window-text ID | command ID |\n"
+          "       close | acp | ui-language\n");
   return EXIT_USAGE;
 }
 
@@ -347,13 +425,21 @@ int main(int argc, char** argv) {
   const char* second = argc > 3 ? argv[3] : nullptr;
   if (strcmp(verb, "read") == 0) return Read(first);
   if (strcmp(verb, "write") == 0 && first) return Write(first, second);
+  if (strcmp(verb, "read-unicode") == 0) return ReadUnicode();
+  if (strcmp(verb, "write-unicode") == 0 && first) return WriteUnicode(first);
   if (strcmp(verb, "hold") == 0 && first) return Hold(first);
   if (strcmp(verb, "window") == 0) return Window();
+  if (strcmp(verb, "window-text") == 0 && first) return WindowText(first);
   if (strcmp(verb, "command") == 0 && first)
     return Post(WM_COMMAND, MAKEWPARAM(strtoul(first, nullptr, 10), BN_CLICKED));
   if (strcmp(verb, "close") == 0) return Post(WM_CLOSE, 0);
   if (strcmp(verb, "acp") == 0) {
     snprintf(g_line, sizeof g_line, "%u\n", GetACP());
+    Out(g_line);
+    return EXIT_DONE;
+  }
+  if (strcmp(verb, "ui-language") == 0) {
+    snprintf(g_line, sizeof g_line, "%04x\n", GetUserDefaultUILanguage());
     Out(g_line);
     return EXIT_DONE;
   }

@@ -2,7 +2,8 @@
 # scripts/run. Source it from bash; it defines functions and sets no traps of its own.
 #
 #   session_start WORK_DIR  starts Xvfb, prepares the Wine prefix WORK_DIR/wineprefix and a
-#                           Wine server that lasts until session_end; sets DISPLAY
+#                           Wine server that lasts until session_end, in the locale that
+#                           SESSION_LOCALE gives; sets DISPLAY
 #   session_end             ends the program, the helpers and every process of the session
 #   session_track PID       a helper process for session_end to end if it still runs
 #   prepare_prefix          makes WINEPREFIX if it is missing (for use without a session too)
@@ -19,7 +20,9 @@
 # QUENLIX_EXIT is the callers'; window_state sets the W_ variables.
 # shellcheck shell=bash disable=SC2034,SC2154
 
-SESSION_LOCALE=ja_JP.UTF-8
+# The Unix locale of the session's Wine processes, as assignments: a Japanese user on code page
+# 932 unless the caller sets another before session_start.
+SESSION_LOCALE=(LC_ALL=ja_JP.UTF-8)
 SESSION_SCREEN=1024x768x24
 POLL_INTERVAL=0.1
 SESSION_WORK=
@@ -63,9 +66,16 @@ end_process() {
 }
 
 # Every Wine process of a prefix must run in the same locale: the first one starts the
-# prefix's clipboard bridge, which converts CF_TEXT with the code page of that locale.
+# prefix's clipboard bridge, which converts CF_TEXT with the code page of that locale. The
+# caller's own locale variables are left out, so that a setting without LC_ALL is not
+# overridden by an inherited one.
 session_env() {
-  SESSION_ENV=(LC_ALL="$SESSION_LOCALE" WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all WINEARCH=win64
+  local name
+  SESSION_ENV=()
+  for name in $(compgen -e | grep -E '^(LANG|LANGUAGE|LC_[A-Z_]+)$'); do
+    SESSION_ENV+=(-u "$name")
+  done
+  SESSION_ENV+=("${SESSION_LOCALE[@]}" WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all WINEARCH=win64
     WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY="$DISPLAY")
 }
 
