@@ -39,7 +39,6 @@ typedef WORD* LPWORD;
 typedef void* LPVOID;
 typedef intptr_t INT_PTR;
 typedef uintptr_t UINT_PTR;
-typedef intptr_t LONG_PTR;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
@@ -57,7 +56,6 @@ typedef const RECT* LPCRECT;
 
 #define WINAPI
 #define CALLBACK
-#define APIENTRY
 
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
