@@ -77,3 +77,51 @@ TEST_F(DesktopTest, TheStatusWindowIsBuiltFromItsTemplate) {
 }
 
 }  // namespace
+
+// The clipboard, held to what Windows documents of its text formats: a text placed in one of
+// CF_TEXT and CF_UNICODETEXT is offered in the other too, after the format placed, converted
+// with the code page of CF_LOCALE, which a text placed without one takes from the keyboard
+// layout active when the clipboard is closed.
+TEST_F(DesktopTest, AClipboardTextIsOfferedInTheOtherTextFormatThroughTheLocalesCodePage) {
+  constexpr LANGID JAPANESE = 0x0411;
+  constexpr LANGID ENGLISH = 0x0409;
+  // A, 〜 (not in code page 932), ～, 한, 😀 and é
+  const std::u16string unicode = u"A\u301C\uFF5E\uD55C\U0001F600\u00E9";
+  struct Case {
+    const char* name;
+    LANGID keyboard;
+    bool placedAsUnicode;
+    std::string text;         // CF_TEXT
+    std::u16string pasted;    // CF_UNICODETEXT
+  };
+  const Case cases[] = {
+      {"Unicode, Japanese keyboard: ? for what 932 lacks, é best-fits to e", JAPANESE, true,
+       "A?\x81\x60???e", unicode},
+      {"Unicode, English keyboard: code page 1252", ENGLISH, true, "A?~???\xE9", unicode},
+      // 画像 in code page 932, read back as code page 1252: mojibake
+      {"CF_TEXT alone, English keyboard", ENGLISH, false, "\x89\xE6\x91\x9C",
+       u"\u2030\u00E6\u2018\u0153"},
+      {"CF_TEXT alone, Japanese keyboard", JAPANESE, false, "\x89\xE6\x91\x9C", u"\u753B\u50CF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimClipboardReset();
+    SimSetKeyboardLayout(c.keyboard);
+    if (c.placedAsUnicode)
+      SimClipboardCopyUnicode(c.pasted);
+    else
+      SimClipboardCopyText(c.text);
+    const UINT placed = c.placedAsUnicode ? CF_UNICODETEXT : CF_TEXT;
+    const UINT made = c.placedAsUnicode ? CF_TEXT : CF_UNICODETEXT;
+    EXPECT_EQ(SimClipboardFormats(), (std::vector<UINT>{placed, made, CF_LOCALE}));
+    std::string text;
+    std::u16string pasted;
+    LCID locale = 0;
+    EXPECT_TRUE(SimClipboardText(&text));
+    EXPECT_TRUE(SimClipboardUnicode(&pasted));
+    EXPECT_TRUE(SimClipboardLocale(&locale));
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(pasted, c.pasted);
+    EXPECT_EQ(locale, c.keyboard);
+  }
+}
