@@ -2,7 +2,7 @@
 # Quenlix.exe's resident memory while its own list stays on the clipboard. Wine keeps a buffer
 # of about 1 KB for good each time a process fetches clipboard data that it put there itself,
 # so a program that read its own list back at every poll would grow by about a kilobyte a
-# second. The program is then still awake: a new address is expanded at once.
+# second. The program is then still awake: an address copied at the end is expanded.
 #
 # usage: own_list_memory.sh QUENLIX_EXE CLIPTOOL_EXE WORK_DIR [SECONDS]
 #   WORK_DIR  the test's own Wine prefix (kept between runs) and texts
