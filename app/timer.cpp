@@ -8,6 +8,7 @@
 
 int32_t g_tick = 1;  // the program starts with a countdown: the start-up text shows
 const int32_t g_tickLimit = 4;
+DWORD g_restSequence = CLIP_SEQUENCE_NONE;
 
 namespace {
 
@@ -17,6 +18,24 @@ void CountdownStep(HWND dialog) {
   ++g_tick;
 }
 
+// A read at an unchanged sequence number would find the very text that the last read left
+// nothing to do with, and so would do nothing again: such a poll does not open the clipboard,
+// which another program may want at that moment (and Wine keeps a little memory for good at
+// every fetch of a process's own data). A read that failed and a list that was made, whether
+// or not it reached the clipboard, leave something to do: the next poll reads again, as does
+// every poll where the system keeps no number.
+void Poll(HWND dialog) {
+  const DWORD sequence = GetClipboardSequenceNumber();
+  if (sequence != CLIP_SEQUENCE_NONE && sequence == g_restSequence) return;
+  const bool read = GetClipText(dialog, g_clipText) == CLIP_DONE;
+  const int check = read ? CheckClip(dialog, &g_tick) : CHECK_NOTHING;
+  // A control word has just started a countdown: show its text in this same tick.
+  if (g_tick < g_tickLimit) CountdownStep(dialog);
+  bool rest = read;
+  if (check == CHECK_EXPAND) rest = ExpandRange(dialog) == EXPAND_LEFT_ALONE;
+  g_restSequence = rest ? sequence : CLIP_SEQUENCE_NONE;
+}
+
 }  // namespace
 
 void TimerTick(HWND dialog) {
@@ -24,11 +43,7 @@ void TimerTick(HWND dialog) {
   if (g_tick < g_tickLimit) {
     CountdownStep(dialog);  // no clipboard read while a status text or question shows
   } else {
-    bool expand =
-        GetClipText(dialog, g_clipText) == CLIP_DONE && CheckClip(dialog, &g_tick) == CHECK_EXPAND;
-    // A control word has just started a countdown: show its text in this same tick.
-    if (g_tick < g_tickLimit) CountdownStep(dialog);
-    if (expand) ExpandRange(dialog);
+    Poll(dialog);
   }
   SetTimer(dialog, ID_POLL_TIMER, POLL_PERIOD_MS, nullptr);
 }

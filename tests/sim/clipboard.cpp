@@ -11,6 +11,25 @@
 #include "tests/sim/memory.h"
 #include "tests/sim/sim_control.h"
 
+// ---- The sequence number -----------------------------------------------------------------
+// Windows counts every change of the clipboard's content and every emptying, and tells anyone
+// the count without opening the clipboard; a process without access to the clipboard of its
+// window station is told 0. After a reset this desktop tells 0, so that a program polls as it
+// would without the number, until a test asks for the number. The count runs on across
+// resets; no test depends on its value.
+namespace {
+
+DWORD g_sequence = 0;
+bool g_sequenceTold = false;
+
+void SequenceChanged() { g_sequence++; }
+
+}  // namespace
+
+DWORD GetClipboardSequenceNumber() { return g_sequenceTold ? g_sequence : 0; }
+
+void SimClipboardTellSequence(bool told) { g_sequenceTold = told; }
+
 namespace {
 
 constexpr int FORMATS_MAX = 8;
@@ -42,6 +61,7 @@ Offer* Find(UINT format) {
 }
 
 void DropAll() {
+  SequenceChanged();
   for (int i = 0; i < g_offerCount; i++) {
     if (g_offers[i].data) GlobalFree(g_offers[i].data);
   }
@@ -198,6 +218,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
   }
   if (!SimBlockMovable(data) || !Take(format, data)) return nullptr;
   g_changed = true;
+  SequenceChanged();
   return data;
 }
 
@@ -229,6 +250,7 @@ void SimClipboardReset() {
   g_invalidateCount = 0;
   g_failNextSetData = false;
   g_changed = false;
+  g_sequenceTold = false;
 }
 
 void SimClipboardCopyText(const std::string& bytes) {

@@ -39,6 +39,9 @@ bool SimClipboardIsOpen();
 int SimClipboardOpenCount();  // successful OpenClipboard calls since the last reset
 int SimClipboardFormatQueries();  // IsClipboardFormatAvailable calls since the last reset
 int SimInvalidateCount();     // InvalidateRect calls since the last reset
+// Whether GetClipboardSequenceNumber tells the clipboard's sequence number, which changes with
+// every change of its content and every emptying, or 0, as it does after a reset.
+void SimClipboardTellSequence(bool told);
 
 // Global memory.
 void SimFailNextAlloc();      // the next GlobalAlloc returns no block
