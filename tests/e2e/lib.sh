@@ -16,6 +16,8 @@
 #   x_shown, x_hidden       whether the X server shows a window of the program
 #   screenshot FILE         a PNG of the status window, cut from the screen
 #   wait_for WHAT SECS CMD  runs CMD until it succeeds, or fails saying what it waited for
+#   require_files WHO FILE..., require_tools WHO COMMAND...
+#                           end the script when something it needs is missing
 #
 # QUENLIX_EXIT is the callers'; window_state sets the W_ variables.
 # shellcheck shell=bash disable=SC2034,SC2154
@@ -32,6 +34,30 @@ QUENLIX_PID=
 QUENLIX_EXIT=
 
 session_log() { printf '%s\n' "$*" >&2; }
+
+# require_files WHO FILE...: ends the script when one of the files is missing.
+require_files() {
+  local who=$1 file
+  shift
+  for file; do
+    if [ ! -f "$file" ]; then
+      echo "$who: $file is missing" >&2
+      exit 1
+    fi
+  done
+}
+
+# require_tools WHO COMMAND...: ends the script when one of the commands is missing.
+require_tools() {
+  local who=$1 tool
+  shift
+  for tool; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "$who: $tool is missing: run scripts/setup" >&2
+      exit 1
+    fi
+  done
+}
 
 # Nanoseconds since the epoch: the clock of every bounded wait.
 now_ns() { date +%s%N; }

@@ -27,18 +27,8 @@ setting=$1
 EXE=$2
 CLIPTOOL=$3
 work=${4:-$(dirname "$CLIPTOOL")/locales}
-for file in "$EXE" "$CLIPTOOL"; do
-  if [ ! -f "$file" ]; then
-    echo "locales: $file is missing" >&2
-    exit 1
-  fi
-done
-for tool in Xvfb wine wineserver xclip xdotool iconv cmp; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "locales: $tool is missing: run scripts/setup" >&2
-    exit 1
-  fi
-done
+require_files locales "$EXE" "$CLIPTOOL"
+require_tools locales Xvfb wine wineserver xclip xdotool iconv cmp
 
 # Bounds of the waits, in seconds; the program polls once a second.
 SHOW_WAIT=20   # from the start of Quenlix.exe to its status window on screen

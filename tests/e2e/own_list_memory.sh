@@ -21,18 +21,8 @@ EXE=$1
 CLIPTOOL=$2
 work=$3
 WATCH_SECONDS=${4:-120}
-for file in "$EXE" "$CLIPTOOL"; do
-  if [ ! -f "$file" ]; then
-    echo "own_list_memory: $file is missing" >&2
-    exit 1
-  fi
-done
-for tool in Xvfb wine wineserver xdotool cmp; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "own_list_memory: $tool is missing: run scripts/setup" >&2
-    exit 1
-  fi
-done
+require_files own_list_memory "$EXE" "$CLIPTOOL"
+require_tools own_list_memory Xvfb wine wineserver xdotool cmp
 
 GROWTH_MAX_KB=32  # what the whole stretch may add to the program's resident memory
 SHOW_WAIT=20      # from the start of Quenlix.exe to its status window on screen

@@ -24,18 +24,8 @@ fi
 EXE=$1
 CLIPTOOL=$2
 work=${3:-$(dirname "$CLIPTOOL")/e2e}
-for file in "$EXE" "$CLIPTOOL"; do
-  if [ ! -f "$file" ]; then
-    echo "e2e: $file is missing" >&2
-    exit 1
-  fi
-done
-for tool in Xvfb wine wineserver xclip xdotool xwd /usr/bin/convert iconv od cmp; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "e2e: $tool is missing: run scripts/setup" >&2
-    exit 1
-  fi
-done
+require_files e2e "$EXE" "$CLIPTOOL"
+require_tools e2e Xvfb wine wineserver xclip xdotool xwd /usr/bin/convert iconv od cmp
 
 # Bounds of the waits, in seconds. Wine starts a program in about a second and the program
 # polls once a second; the bounds leave room for a loaded machine.
