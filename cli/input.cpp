@@ -101,6 +101,13 @@ int InputBlock(Input* input, const char** bytes) {
   return length;
 }
 
+void InputSkipRest(Input* input) {
+  if (InputIsRegularFile(input->fd)) return;
+  const char* bytes;
+  while (InputBlock(input, &bytes) > 0) {
+  }
+}
+
 int InputToClipText(const char* bytes, int length) {
   if (length > CLIP_READ_MAX) length = CLIP_READ_MAX;
   const char* nul = static_cast<const char*>(memchr(bytes, '\0', length));

@@ -235,17 +235,14 @@ void HandleLine(Run* run, Input* input, const InputLine& line) {
   }
 }
 
-// Handles the lines of one operand, then reads what is left of it without looking at it, so
-// that whoever writes to us is never cut off.
+// Handles the lines of one operand until the output stops.
 void HandleLines(Input* input, void* context) {
   Run* run = static_cast<Run*>(context);
   run->name = input->name;
   run->line = 0;
   InputLine line;
   while (!run->stopped && InputLineStart(input, &line)) HandleLine(run, input, line);
-  const char* bytes;
-  while (InputBlock(input, &bytes) > 0) {
-  }
+  InputSkipRest(input);
 }
 
 }  // namespace
