@@ -34,11 +34,10 @@ void Collect(Input* input, void* context) {
 // between CR and LF; that CR stays.
 void WriteClipboardText(const char* text, int length, bool lfOnly) {
   int from = 0;
-  for (int i = 0; lfOnly && i + 1 < length; i++) {
-    if (text[i] == '\r' && text[i + 1] == '\n') {
-      Output(text + from, i - from);
-      from = i + 1;
-    }
+  for (int i = 0; lfOnly && i + LIST_LINE_END_LEN <= length; i++) {
+    if (memcmp(text + i, LIST_LINE_END, LIST_LINE_END_LEN) != 0) continue;
+    Output(text + from, i - from);  // up to the CR; the LF goes on with what follows
+    from = i + 1;
   }
   Output(text + from, length - from);
 }
