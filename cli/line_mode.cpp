@@ -121,7 +121,9 @@ void SayLosses(Run* run, const RangeSpec& spec, int whole) {
 }
 
 void SayTooLong(Run* run) {
-  if (!run->options->quiet) SayOfLine(run, TOO_LONG_FORMAT, LIST_BUF_SIZE, "the line is left as it was");
+  if (!run->options->quiet) {
+    SayOfLine(run, TOO_LONG_FORMAT, LIST_BUF_SIZE, "the line is left as it was");
+  }
 }
 
 // Writes the whole addresses of g_list, as many as --max-lines leaves room for.
