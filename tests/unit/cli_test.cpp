@@ -310,9 +310,16 @@ TEST(CliTest, AFailedWriteExitsTwo) {
             RunCli({SJIS, "a://b/img01-03.jpg", "/dev/full"}));
 }
 
+// A path as one word of a shell command, blanks and quotes and all.
+std::string ShellWord(const std::string& path) {
+  std::string word = "'";
+  for (char c : path) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
 // The man page renders without a warning and names every option that --help names.
 TEST(CliManPage, RendersAndNamesEveryOption) {
-  const std::string page = QUENLIX_MAN_PAGE;
+  const std::string page = ShellWord(QUENLIX_MAN_PAGE);
   const CliResult warnings = RunPipeline("groff -man -Tutf8 -ww -z " + page + " 2>&1");
   EXPECT_EQ(warnings.exitCode, 0);
   EXPECT_EQ(warnings.out, "");
