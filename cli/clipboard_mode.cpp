@@ -1,13 +1,10 @@
-#include "cli/clipboard_mode.h"
-
+// --clipboard: what the program would put on the clipboard for the whole input.
 #include <string.h>
 
-#include "cli/exit_status.h"
-#include "cli/expansion.h"
+#include "cli/cli.h"
 #include "cli/input.h"
 #include "cli/output.h"
-#include "cli/report.h"
-#include "text/text.h"
+#include "expand/expand.h"
 #include "watch/watch.h"
 
 namespace {
@@ -31,16 +28,18 @@ void Collect(Input* input, void* context) {
   }
 }
 
-// A list cut at the clipboard limit may end between CR and LF; that CR stays.
-void WriteList(const char* list, int length, bool lfOnly) {
+// The clipboard's text, with each CR LF in it turned into a LF when lfOnly, as a paste on a
+// system of LF line ends gives it: the list's own line ends, and any that a code page
+// without line cuts left inside the copied text. A text cut at the clipboard's limit may end
+// between CR and LF; that CR stays.
+void WriteClipboardText(const char* text, int length, bool lfOnly) {
   int from = 0;
-  for (int i = 0; lfOnly && i + 1 < length; i++) {
-    if (list[i] == '\r' && list[i + 1] == '\n') {
-      Output(list + from, i - from);
-      from = i + 1;
-    }
+  for (int i = 0; lfOnly && i + LIST_LINE_END_LEN <= length; i++) {
+    if (memcmp(text + i, LIST_LINE_END, LIST_LINE_END_LEN) != 0) continue;
+    Output(text + from, i - from);  // up to the CR; the LF goes on with what follows
+    from = i + 1;
   }
-  Output(list + from, length - from);
+  Output(text + from, length - from);
 }
 
 }  // namespace
@@ -49,21 +48,20 @@ int RunClipboardMode(const Options& options) {
   static Collected collected;
   if (!InputEachOperand(options.operands, options.operandCount, Collect, &collected))
     return EXIT_TROUBLE;
-  ReadClipText(collected.text, collected.length);
-  Expansion e;
-  ExpandClipText(&e);
-  if (e.reason != RANGE_FOUND) {
-    if (options.verbose) Report("left alone: %s", RangeReasonText(e.reason));
+  InputToClipText(collected.text, collected.length);
+  RangeSpec spec;
+  const int reason = ExamineRange(g_clipText, &spec);
+  if (reason != RANGE_FOUND) {
+    if (options.verbose) Report("left alone: %s", RangeReasonText(reason));
     return EXIT_LEFT_ALONE;
   }
-  if (!e.listed) {
-    if (!options.quiet) {
-      Report("the list is too long for the clipboard (%d bytes or more); nothing written",
-             LIST_BUF_SIZE);
-    }
+  static ListMade list;
+  BuildList(g_clipText, spec, &list);
+  if (!list.fits) {
+    if (!options.quiet) Report(TOO_LONG_FORMAT, LIST_BUF_SIZE, "nothing written");
     return EXIT_CUT_SHORT;
   }
-  WriteList(e.list.text, e.list.held, options.lineEnd == LINE_END_LF);
+  WriteClipboardText(g_listBuf, ClipboardHolds(list.length), options.lineEnd == LINE_END_LF);
   OutputFlush();
   return EXIT_LISTED;
 }

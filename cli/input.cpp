@@ -5,8 +5,8 @@
 #include <errno.h>
 #include <string.h>
 
+#include "cli/cli.h"
 #include "cli/output.h"
-#include "cli/report.h"
 #include "cli/system.h"
 
 namespace {
@@ -98,6 +98,22 @@ int InputBlock(Input* input, const char** bytes) {
   *bytes = g_inBuf + g_inPos;
   const int length = g_inEnd - g_inPos;
   g_inPos = g_inEnd;
+  return length;
+}
+
+void InputSkipRest(Input* input) {
+  if (InputIsRegularFile(input->fd)) return;
+  const char* bytes;
+  while (InputBlock(input, &bytes) > 0) {
+  }
+}
+
+int InputToClipText(const char* bytes, int length) {
+  if (length > CLIP_READ_MAX) length = CLIP_READ_MAX;
+  const char* nul = static_cast<const char*>(memchr(bytes, '\0', length));
+  if (nul != nullptr) length = static_cast<int>(nul - bytes);
+  memset(g_clipText, 0, CLIP_TEXT_SIZE);
+  memcpy(g_clipText, bytes, length);
   return length;
 }
 

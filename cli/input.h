@@ -38,3 +38,11 @@ void InputLineEnd(Input* input, void (*write)(const char* bytes, int length));
 
 // The next bytes of the input, as many as are there: their count, 0 at the end.
 int InputBlock(Input* input, const char** bytes);
+// Goes past the rest of the input. A pipe or a terminal is read to its end, so that whoever
+// writes to it is never cut off; a regular file has no one waiting and is left unread.
+void InputSkipRest(Input* input);
+
+// Puts a text that the input gave into g_clipText as a clipboard read leaves it: the text
+// ends at its first NUL byte, at most CLIP_READ_MAX bytes of it are kept, and every byte
+// after it is zero. Returns the length kept.
+int InputToClipText(const char* bytes, int length);

@@ -1,29 +1,24 @@
 // Every line goes through the program's own expander on its own: g_clipText is filled afresh
-// for it, and the list is taken from the clipboard sink of this very expansion, so that
-// nothing of one line reaches the next.
-#include "cli/line_mode.h"
-
+// for it, and list generation hands back the list of this very line, with where each of its
+// lines starts, so that nothing of one line reaches the next.
 #include <stdarg.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
-#include "cli/exit_status.h"
-#include "cli/expansion.h"
+#include "cli/cli.h"
 #include "cli/input.h"
 #include "cli/output.h"
-#include "cli/report.h"
 #include "cli/system.h"
-#include "text/text.h"
+#include "expand/expand.h"
 #include "watch/watch.h"
 
 namespace {
 
-constexpr char LIST_LINE_END[] = "\r\n";  // how the expander ends each line of a list
-constexpr int LIST_LINE_END_LEN = sizeof LIST_LINE_END - 1;
 constexpr int MESSAGE_SIZE = 256;
 constexpr int MESSAGE_KINDS = 8;  // the formats that SayOfLine is called with
 
-// --nested keeps the lists that it is working through, each under the one whose address it
+// --nested keeps the lists that it is working through, each above the one whose address it
 // came from. Every expansion makes the line at least one byte shorter: the separator and the
 // end part go, and the counter of a pass widens by one digit at most when the end part has
 // one digit (ten numbers at most), by two when it has more (500 numbers at most). So a chain
@@ -31,14 +26,26 @@ constexpr int MESSAGE_KINDS = 8;  // the formats that SayOfLine is called with
 constexpr int NESTED_KEEP_SIZE = 256 * LIST_BUF_SIZE;
 constexpr int NESTED_DEPTH_MAX = CLIP_READ_MAX + 1;
 
-char g_nestedLists[NESTED_KEEP_SIZE];
+// A kept address is its length, then its bytes: no more room than its line in the list, and
+// no need to look for where it ends.
+using KeptLength = uint16_t;
+static_assert(sizeof(KeptLength) <= LIST_LINE_END_LEN, "a kept list outgrows its list");
+static_assert(LINE_BUF_SIZE <= UINT16_MAX, "an address outgrows its kept length");
 
-// A list in g_nestedLists that is being worked through.
+// A list that --nested is working through: its next address and its end in Nested::kept.
 struct Pending {
-  int at;  // its next address
+  int at;
   int end;
 };
-Pending g_pending[NESTED_DEPTH_MAX];
+
+struct Nested {
+  char kept[NESTED_KEEP_SIZE];
+  Pending pending[NESTED_DEPTH_MAX];
+  int depth;
+};
+
+Nested g_nested;
+ListMade g_list;  // the list of the text expanded last
 
 struct Run {
   const Options* options;
@@ -77,128 +84,115 @@ void StopAtMaxLines(Run* run) {
   run->stopped = true;
 }
 
-// The lines of a list, and where its last line starts: numbered lines are appended only
-// while the list is shorter than LIST_APPEND_LIMIT, the split archive's closing line
-// regardless.
-struct ListShape {
-  int lines;
-  int lastStart;
-  int leftOut;  // addresses that the clipboard's cut leaves incomplete
-  int copied;   // addresses copied
-};
-
-// The length of the list line at line, which ends at the first CR LF before end. An address
-// may hold a LF of its own: a volume counter's middle byte can be any byte, and counting it
-// up can make it one. A CR LF it cannot hold: its input line ended before its LF, and no
-// counter byte is followed by a LF.
-int ListLineLength(const char* line, const char* end) {
-  for (const char* from = line + 1;;) {
-    const char* lineFeed = static_cast<const char*>(memchr(from, '\n', end - from));
-    if (lineFeed[-1] == '\r') return static_cast<int>(lineFeed - line) - 1;
-    from = lineFeed + 1;
-  }
+// Expands g_clipText with the program's own recognition and list generation: RANGE_FOUND
+// with the list in g_list, or why the text is left alone.
+int Expand(RangeSpec* spec) {
+  const int reason = ExamineRange(g_clipText, spec);
+  if (reason == RANGE_FOUND) BuildList(g_clipText, *spec, &g_list);
+  return reason;
 }
 
-// Copies the addresses of the list that the clipboard holds whole, at most most of them, to
-// out, each ended by lineEnd (one or two bytes), and returns the bytes written. Each address
-// is copied with its CR LF, whose place the line end then takes: one copy a line, and out
-// needs no more room than the list.
-int CopyList(const ClipSinkList& list, const char* lineEnd, int lineEndLength, long most,
-             char* out, ListShape* shape) {
-  *shape = {0, 0, 0, 0};
-  char* to = out;
-  for (int at = 0; at < list.length;) {
-    const int length = ListLineLength(list.text + at, list.text + list.length);
-    const int next = at + length + LIST_LINE_END_LEN;
-    ++shape->lines;
-    shape->lastStart = at;
-    if (at + length > list.held) {
-      ++shape->leftOut;
-    } else if (shape->copied < most) {
-      memcpy(to, list.text + at, length + LIST_LINE_END_LEN);
-      for (int i = 0; i < lineEndLength; i++) to[length + i] = lineEnd[i];
-      to += length + lineEndLength;
-      ++shape->copied;
-    }
-    at = next;
-  }
-  return static_cast<int>(to - out);
+int LineLength(int line) {
+  return g_list.lineStarts[line + 1] - g_list.lineStarts[line] - LIST_LINE_END_LEN;
+}
+
+// The lines of g_list that the clipboard holds whole: its cut leaves the line it falls in
+// incomplete, and none after it.
+int WholeLines() {
+  const int held = ClipboardHolds(g_list.length);
+  int whole = g_list.lines;
+  while (whole > 0 && g_list.lineStarts[whole] - LIST_LINE_END_LEN > held) --whole;
+  return whole;
 }
 
 // What the list lost against the range, said once the list is written.
-void SayLosses(Run* run, const Expansion& e, const ListShape& shape) {
+void SayLosses(Run* run, const RangeSpec& spec, int whole) {
   if (run->options->quiet || run->stopped) return;
-  const long long total =
-      static_cast<long long>(e.spec.itemCount) * (e.spec.letterSteps + 1);
+  const long long total = static_cast<long long>(spec.itemCount) * (spec.letterSteps + 1);
   const long long attempted = total < LIST_LINES_MAX ? total : LIST_LINES_MAX;
-  const long long numbered = shape.lastStart >= LIST_APPEND_LIMIT ? shape.lines - 1
-                             : shape.lines < attempted             ? shape.lines
-                                                                   : attempted;
-  if (numbered < total) {
-    SayOfLine(run, "the range holds %lld addresses; the list stops at %lld%s", total, numbered,
-              numbered < attempted ? ", its 31 KB limit" : "");
+  if (g_list.numbered < total) {
+    SayOfLine(run, "the range holds %lld addresses; the list stops at %d%s", total,
+              g_list.numbered, g_list.numbered < attempted ? ", its 31 KB limit" : "");
   }
-  if (shape.leftOut > 0) {
+  if (whole < g_list.lines) {
     SayOfLine(run, "the clipboard holds only %d bytes of the %d-byte list; its last address "
-              "is left out", e.list.held, e.list.length);
+              "is left out", ClipboardHolds(g_list.length), g_list.length);
   }
 }
 
 void SayTooLong(Run* run) {
   if (!run->options->quiet) {
-    SayOfLine(run, "the list is too long for the clipboard (%d bytes or more); the line is "
-              "left as it was", LIST_BUF_SIZE);
+    SayOfLine(run, TOO_LONG_FORMAT, LIST_BUF_SIZE, "the line is left as it was");
   }
 }
 
-void WriteList(Run* run, const Expansion& e) {
-  ListShape shape;
-  char* out = OutputSpace(e.list.length);
-  OutputTake(CopyList(e.list, run->lineEnd, run->lineEndLength,
-                      run->options->maxLines - run->written, out, &shape));
-  run->written += shape.copied;
-  if (shape.copied < shape.lines - shape.leftOut) StopAtMaxLines(run);
-  SayLosses(run, e, shape);
+// Writes the whole addresses of g_list, as many as --max-lines leaves room for.
+void WriteList(Run* run, const RangeSpec& spec) {
+  const int whole = WholeLines();
+  const long room = run->options->maxLines - run->written;
+  const int count = whole < room ? whole : static_cast<int>(room);
+  // The line end goes in as two bytes whatever its length, in the place of the list's CR LF:
+  // the second byte of a LF is written over by the next line, or lies past what is taken. So
+  // the output needs no more room than the list.
+  char* const out = OutputSpace(g_list.length);
+  char* to = out;
+  for (int i = 0; i < count; i++) {
+    const int length = LineLength(i);
+    memcpy(to, g_listBuf + g_list.lineStarts[i], length);
+    memcpy(to + length, run->lineEnd, LIST_LINE_END_LEN);
+    to += length + run->lineEndLength;
+  }
+  OutputTake(static_cast<int>(to - out));
+  run->written += count;
+  if (count < whole) StopAtMaxLines(run);
+  SayLosses(run, spec, whole);
 }
 
-// --nested keeps the whole addresses of a list on top of the lists it is working through.
-int g_depth;
-
-bool KeepList(Run* run, const Expansion& e) {
-  const int start = g_depth == 0 ? 0 : g_pending[g_depth - 1].end;
-  if (g_depth == NESTED_DEPTH_MAX || NESTED_KEEP_SIZE - start < e.list.length) {
+// Puts the whole addresses of g_list on top of the lists that --nested works through.
+bool KeepList(Run* run, const RangeSpec& spec) {
+  Nested* nested = &g_nested;
+  const int start = nested->depth == 0 ? 0 : nested->pending[nested->depth - 1].end;
+  if (nested->depth == NESTED_DEPTH_MAX || NESTED_KEEP_SIZE - start < g_list.length) {
     SayOfLine(run, "its ranges nest too deep to follow; the output stops here");
     run->stopped = true;
     return false;
   }
-  ListShape shape;
-  const int length = CopyList(e.list, LIST_LINE_END, LIST_LINE_END_LEN, e.list.length,
-                              g_nestedLists + start, &shape);
-  g_pending[g_depth++] = {start, start + length};
-  SayLosses(run, e, shape);
+  const int whole = WholeLines();
+  int at = start;
+  for (int i = 0; i < whole; i++) {
+    const KeptLength length = static_cast<KeptLength>(LineLength(i));
+    memcpy(nested->kept + at, &length, sizeof length);
+    memcpy(nested->kept + at + sizeof length, g_listBuf + g_list.lineStarts[i], length);
+    at += sizeof length + length;
+  }
+  nested->pending[nested->depth++] = {start, at};
+  SayLosses(run, spec, whole);
   return true;
 }
 
 // Expands the addresses of the kept lists depth first, so that they come out in order, until
 // none holds a range.
 void ExpandNested(Run* run) {
-  while (g_depth > 0 && !run->stopped) {
-    Pending* top = &g_pending[g_depth - 1];
+  Nested* nested = &g_nested;
+  while (nested->depth > 0 && !run->stopped) {
+    Pending* top = &nested->pending[nested->depth - 1];
     if (top->at == top->end) {
-      --g_depth;
+      --nested->depth;
       continue;
     }
-    const char* address = g_nestedLists + top->at;
-    const int length = ListLineLength(address, g_nestedLists + top->end);
-    top->at += length + LIST_LINE_END_LEN;
-    ReadClipText(address, length);
-    Expansion e;
-    ExpandClipText(&e);
-    if (e.reason == RANGE_FOUND && e.listed) {
-      KeepList(run, e);
-      continue;
+    KeptLength length;
+    memcpy(&length, nested->kept + top->at, sizeof length);
+    const char* address = nested->kept + top->at + sizeof length;
+    top->at += sizeof length + length;
+    InputToClipText(address, length);
+    RangeSpec spec;
+    if (Expand(&spec) == RANGE_FOUND) {
+      if (g_list.fits) {
+        KeepList(run, spec);
+        continue;
+      }
+      SayTooLong(run);
     }
-    if (e.reason == RANGE_FOUND) SayTooLong(run);
     if (run->written == run->options->maxLines) {
       StopAtMaxLines(run);
       break;
@@ -207,22 +201,22 @@ void ExpandNested(Run* run) {
     Output(run->lineEnd, run->lineEndLength);
     ++run->written;
   }
-  g_depth = 0;
+  nested->depth = 0;
 }
 
 void HandleLine(Run* run, Input* input, const InputLine& line) {
   ++run->line;
   run->written = 0;
   run->saidCount = 0;
-  const int kept = ReadClipText(line.bytes, line.length);
-  Expansion e;
-  ExpandClipText(&e);
-  if (e.reason != RANGE_FOUND && run->options->verbose) {
-    SayOfLine(run, "left alone: %s", RangeReasonText(e.reason));
-  } else if (e.reason == RANGE_FOUND && !e.listed) {
+  const int kept = InputToClipText(line.bytes, line.length);
+  RangeSpec spec;
+  const int reason = Expand(&spec);
+  if (reason != RANGE_FOUND && run->options->verbose) {
+    SayOfLine(run, "left alone: %s", RangeReasonText(reason));
+  } else if (reason == RANGE_FOUND && !g_list.fits) {
     SayTooLong(run);
   }
-  if (e.reason != RANGE_FOUND || !e.listed) {
+  if (reason != RANGE_FOUND || !g_list.fits) {
     InputLineEnd(input, Output);
     Output(run->lineEnd, run->lineEndLength);
     ++run->written;
@@ -237,23 +231,20 @@ void HandleLine(Run* run, Input* input, const InputLine& line) {
               CLIP_READ_MAX);
   }
   if (!run->options->nested) {
-    WriteList(run, e);
-  } else if (KeepList(run, e)) {
+    WriteList(run, spec);
+  } else if (KeepList(run, spec)) {
     ExpandNested(run);
   }
 }
 
-// Handles the lines of one operand, then reads what is left of it without looking at it, so
-// that whoever writes to us is never cut off.
+// Handles the lines of one operand until the output stops.
 void HandleLines(Input* input, void* context) {
   Run* run = static_cast<Run*>(context);
   run->name = input->name;
   run->line = 0;
   InputLine line;
   while (!run->stopped && InputLineStart(input, &line)) HandleLine(run, input, line);
-  const char* bytes;
-  while (InputBlock(input, &bytes) > 0) {
-  }
+  InputSkipRest(input);
 }
 
 }  // namespace
@@ -261,8 +252,8 @@ void HandleLines(Input* input, void* context) {
 int RunLineMode(const Options& options) {
   static Run run;
   run.options = &options;
-  run.lineEnd = options.lineEnd == LINE_END_LF     ? "\n"
-                : options.lineEnd == LINE_END_CRLF ? "\r\n"
+  run.lineEnd = options.lineEnd == LINE_END_LF     ? LF
+                : options.lineEnd == LINE_END_CRLF ? LIST_LINE_END
                                                    : SYSTEM_LINE_END;
   run.lineEndLength = static_cast<int>(strlen(run.lineEnd));
   const bool read = InputEachOperand(options.operands, options.operandCount, HandleLines, &run);

@@ -1,10 +1,6 @@
 // quenlix-expand: runs Quenlix's expander on texts, line by line or as one clipboard text,
 // so that scripts and downloaders can use the engine.
-#include "cli/clipboard_mode.h"
-#include "cli/exit_status.h"
-#include "cli/line_mode.h"
-#include "cli/options.h"
-#include "cli/report.h"
+#include "cli/cli.h"
 #include "cli/system.h"
 #include "text/text.h"
 

@@ -1,14 +1,11 @@
 // getopt_long does the reading: long options with "=" or a separate value, unique
 // abbreviations, "--", and options after operands.
-#include "cli/options.h"
-
 #include <getopt.h>
 #include <stdio.h>
 #include <string.h>
 
-#include "cli/exit_status.h"
+#include "cli/cli.h"
 #include "cli/output.h"
-#include "cli/report.h"
 #include "expand/expand.h"
 #include "watch/watch.h"
 

@@ -5,8 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "cli/exit_status.h"
-#include "cli/report.h"
+#include "cli/cli.h"
 #include "cli/system.h"
 
 namespace {

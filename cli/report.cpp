@@ -1,8 +1,8 @@
-#include "cli/report.h"
-
+// What quenlix-expand says on standard error.
 #include <stdarg.h>
 #include <stdio.h>
 
+#include "cli/cli.h"
 #include "expand/expand.h"
 
 const char PROGRAM[] = "quenlix-expand";

@@ -26,6 +26,8 @@ int OpenInput(const char* path);
 // the end of the input, -1 with errno set on failure.
 int ReadInput(int fd, char* buffer, int size);
 void CloseInput(int fd);
+// Whether fd is a regular file, which no writer feeds.
+bool InputIsRegularFile(int fd);
 
 // The code page of the system's texts, or 0 when it has none that Quenlix can name.
 // *charset names what was looked at, for the message when it is 0.

@@ -6,6 +6,7 @@
 #include <locale.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/posix/ansi_code_page.h"
@@ -43,6 +44,11 @@ int ReadInput(int fd, char* buffer, int size) {
 }
 
 void CloseInput(int fd) { close(fd); }
+
+bool InputIsRegularFile(int fd) {
+  struct stat status;
+  return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
 
 UINT SystemCodePage(const char** charset) {
   setlocale(LC_ALL, "");

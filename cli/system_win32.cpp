@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
+#include <sys/stat.h>
 
 const char SYSTEM_LINE_END[] = "\r\n";
 
@@ -39,6 +40,11 @@ int OpenInput(const char* path) { return _open(path, _O_RDONLY | _O_BINARY); }
 int ReadInput(int fd, char* buffer, int size) { return _read(fd, buffer, size); }
 
 void CloseInput(int fd) { _close(fd); }
+
+bool InputIsRegularFile(int fd) {
+  struct _stat status;
+  return _fstat(fd, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
+}
 
 UINT SystemCodePage(const char** charset) {
   *charset = "the ANSI code page";

@@ -10,21 +10,11 @@ char g_listBuf[LIST_BUF_SIZE];
 
 namespace {
 
-constexpr char LINE_END[] = "\r\n";  // the clipboard's line end
-constexpr int LINE_END_LEN = sizeof LINE_END - 1;
-
 // A working line that holds one of these is taken for the first volume of a split archive,
 // whose name ends in rar instead.
 constexpr const char* VOLUME_MARKS[] = {"r00", "R00"};
 constexpr char FIRST_VOLUME[] = "rar";
 constexpr int FIRST_VOLUME_LEN = sizeof FIRST_VOLUME - 1;
-
-// The list as far as it is written. Its length is kept here so that appending a line never
-// measures or copies what is already there.
-struct List {
-  int length;
-  bool overflowed;  // a line did not fit: the list must not reach the clipboard
-};
 
 // The working line. The counter is the width bytes before sepPos, where the tail begins.
 // Each pass produces at most LIST_LINES_MAX lines, so the counter grows by at most two
@@ -36,16 +26,19 @@ struct Line {
   int width;
 };
 
-void Append(List* list, const Line& line) {
+// The list's length is kept, so that appending a line never measures or copies what is
+// already there.
+void Append(ListMade* list, const Line& line) {
   // A list of LIST_BUF_SIZE bytes or more could not be terminated in the buffer.
-  if (list->length + line.length + LINE_END_LEN >= LIST_BUF_SIZE) {
-    list->overflowed = true;
+  if (list->length + line.length + LIST_LINE_END_LEN >= LIST_BUF_SIZE) {
+    list->fits = false;
     return;
   }
   char* at = g_listBuf + list->length;
   std::memcpy(at, line.bytes, line.length);
-  std::memcpy(at + line.length, LINE_END, sizeof LINE_END);
-  list->length += line.length + LINE_END_LEN;
+  std::memcpy(at + line.length, LIST_LINE_END, LIST_LINE_END_LEN);
+  list->lineStarts[list->lines++] = list->length;
+  list->length += line.length + LIST_LINE_END_LEN;
 }
 
 // Counts the counter up by one as a decimal number, last place first. Any byte but 9 simply
@@ -81,7 +74,7 @@ bool HasVolumeMark(const char* line) {
 
 }  // namespace
 
-void BuildList(HWND window, const char* text, const RangeSpec& spec) {
+void BuildList(const char* text, const RangeSpec& spec, ListMade* list) {
   // The copied text without the separator and the end part.
   Line line;
   std::memcpy(line.bytes, text, spec.sepIndex);
@@ -97,13 +90,14 @@ void BuildList(HWND window, const char* text, const RangeSpec& spec) {
   line.sepPos = spec.sepIndex;
   line.width = startWidth;
 
-  List list = {BytesLength(g_listBuf), false};
+  list->length = list->numbered = list->lines = 0;
+  list->fits = true;
   int total = 0;
   for (int32_t j = 0; j <= spec.letterSteps && total < LIST_LINES_MAX; ++j) {
     for (int32_t i = 0; i < spec.itemCount && total < LIST_LINES_MAX; ++i, ++total) {
       // Past the append limit a line is not written but still counts, and the counter runs.
-      if (list.length < LIST_APPEND_LIMIT) {
-        Append(&list, line);
+      if (list->length < LIST_APPEND_LIMIT) {
+        Append(list, line);
         if (i == 0 && j == 0) BytesCopy(g_lastText, line.bytes);
       }
       CountUp(&line);
@@ -115,6 +109,7 @@ void BuildList(HWND window, const char* text, const RangeSpec& spec) {
     line.width = startWidth;
     line.bytes[letterAt] = static_cast<char>(line.bytes[letterAt] + j + 1);
   }
+  list->numbered = list->lines;
 
   if (volume) {
     // The three bytes before the separator become rar. With the separator at index 1 or 2
@@ -124,7 +119,8 @@ void BuildList(HWND window, const char* text, const RangeSpec& spec) {
       int at = spec.sepIndex - FIRST_VOLUME_LEN + k;
       if (at >= 0) line.bytes[at] = FIRST_VOLUME[k];
     }
-    Append(&list, line);
+    Append(list, line);
   }
-  if (!list.overflowed) PutClipText(window, g_listBuf);
+  list->lineStarts[list->lines] = list->length;
+  g_listBuf[list->length] = '\0';
 }

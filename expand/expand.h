@@ -20,6 +20,12 @@ constexpr int LIST_APPEND_LIMIT = 31744;   // numbered lines are appended only b
 constexpr int LIST_BUF_SIZE = 32768;       // the list buffer
 constexpr int LINE_BUF_SIZE = 1024;        // the working line and the saved line
 
+// The clipboard's line end, which ends every line of a list.
+constexpr char LIST_LINE_END[] = "\r\n";
+constexpr int LIST_LINE_END_LEN = sizeof LIST_LINE_END - 1;
+// Lines of one list at most: the numbered ones and the first volume of a split archive.
+constexpr int LIST_LINES_HELD = LIST_LINES_MAX + 1;
+
 // What recognition makes of a text: RANGE_FOUND, or the first test that turned it down.
 constexpr int RANGE_FOUND = 0;
 constexpr int RANGE_NO_SEPARATOR = 1;     // no "-" or "~" of its own
@@ -46,6 +52,18 @@ struct RangeSpec {
   int32_t letterSteps;  // letter passes minus one
 };
 
+// What BuildList wrote into g_listBuf.
+struct ListMade {
+  int32_t length;    // bytes of the list, up to its terminating zero byte
+  int32_t numbered;  // numbered lines in it
+  int32_t lines;     // all of its lines: the numbered ones and a first volume
+  bool fits;         // every line fit the buffer: the list may go on the clipboard
+  // Where each line starts, and lineStarts[lines] == length. A line may hold any byte, a LF
+  // among them (a counter byte counted up to one), so only these say where lines end: each
+  // LIST_LINE_END_LEN bytes before the next one starts.
+  int32_t lineStarts[LIST_LINES_HELD + 1];
+};
+
 // The generated list, emptied at the start of every expansion.
 extern char g_listBuf[LIST_BUF_SIZE];
 
@@ -56,9 +74,10 @@ bool FindRange(char* text, RangeSpec* spec);
 // FindRange, saying why: RANGE_FOUND with spec filled, or the reason the text is left alone
 // (spec untouched). Cuts text exactly as FindRange does.
 int ExamineRange(char* text, RangeSpec* spec);
-// Writes the list for an accepted text into g_listBuf, records its first line as the last
-// text and puts the list on the clipboard.
-void BuildList(HWND window, const char* text, const RangeSpec& spec);
-// Expands g_clipText: EXPAND_DONE when a list was generated, whether or not it reached the
-// clipboard; EXPAND_LEFT_ALONE when the text was left alone.
+// Writes the list for an accepted text into g_listBuf from its start, records its first line
+// as the last text, and says in *list what it wrote.
+void BuildList(const char* text, const RangeSpec& spec, ListMade* list);
+// Expands g_clipText and puts a list that fits on the clipboard: EXPAND_DONE when a list was
+// generated, whether or not it reached the clipboard; EXPAND_LEFT_ALONE when the text was
+// left alone.
 int ExpandRange(HWND window);

@@ -8,6 +8,9 @@ int ExpandRange(HWND window) {
   std::memset(g_listBuf, 0, sizeof g_listBuf);
   RangeSpec spec;
   if (!FindRange(g_clipText, &spec)) return EXPAND_LEFT_ALONE;
-  BuildList(window, g_clipText, spec);
+  ListMade list;
+  BuildList(g_clipText, spec, &list);
+  // A list too long for its buffer leaves the copied text on the clipboard.
+  if (list.fits) PutClipText(window, g_listBuf);
   return EXPAND_DONE;
 }

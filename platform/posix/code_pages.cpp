@@ -116,9 +116,14 @@ bool GoesOnAfterTwo(iconv_t toWide, BYTE lead) {
   return false;
 }
 
+// Made at its first use. Whatever runs these services runs them on one thread at a time, so
+// a plain global does what a function's static would, without the guard that would tie
+// quenlix-expand to the C++ runtime library.
+locale_t g_caseLocale;
+
 locale_t CaseLocale() {
-  static locale_t caseLocale = newlocale(LC_CTYPE_MASK, CASE_LOCALE_NAME, locale_t{});
-  return caseLocale;
+  if (!g_caseLocale) g_caseLocale = newlocale(LC_CTYPE_MASK, CASE_LOCALE_NAME, locale_t{});
+  return g_caseLocale;
 }
 
 int TextLength(LPCSTR text, int length) {

@@ -8,9 +8,12 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 build=${1:-build/native}
-runs=${2:-10}
+runs=${2:-15}
 command=$(realpath "$build/quenlix-expand")
 work=$(mktemp -d)
+# hyperfine hands each command to a shell: the paths go in quoted, blanks and all.
+quoted_command=$(printf %q "$command")
+quoted_work=$(printf %q "$work")
 trap 'rm -rf "$work"' EXIT
 
 addresses=20000
@@ -25,8 +28,8 @@ bash -c "$brace" | cmp - "$work/output"
 echo "$(wc -l <"$work/output") lines, $(stat -c %s "$work/output") bytes"
 
 hyperfine --warmup 2 --runs "$runs" --export-json "$work/times.json" \
-  -n cat "cat $work/output >/dev/null" \
-  -n quenlix-expand "$command --code-page 65001 $work/input >/dev/null" \
+  -n cat "cat $quoted_work/output >/dev/null" \
+  -n quenlix-expand "$quoted_command --code-page 65001 $quoted_work/input >/dev/null" \
   -n bash "bash -c \"$brace\" >/dev/null"
 python3 - "$work/times.json" <<'PY'
 import json, sys

@@ -7,10 +7,13 @@ text someone thought worth a case. Each target gets them in its own input format
   fuzz_text:   [code page][pattern length][char code][pattern][text]
   fuzz_watch:  [code page] then events: two ticks to the first poll, the text copied, ticks
 Run it again after the tables change: python3 tests/fuzz/make_corpus.py
+With --check it writes nothing and fails when the corpora are not what it would write: a
+test runs that, so that a table that changes without its corpus is noticed.
 """
 import hashlib
 import pathlib
 import re
+import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CORPUS = ROOT / "tests" / "fuzz" / "corpus"
@@ -82,29 +85,65 @@ def texts():
     return sorted(found)
 
 
-def write(target, inputs):
-    folder = CORPUS / target
-    folder.mkdir(parents=True, exist_ok=True)
-    for old in folder.iterdir():
-        old.unlink()
-    for data in inputs:
-        (folder / hashlib.sha1(data).hexdigest()).write_bytes(data)
-    print(f"{target}: {len(inputs)} seeds")
-
-
-def main():
+def corpora():
+    """Each target's seeds, by file name."""
     all_texts = texts()
     addresses = [t for t in all_texts if any(trigger in t for trigger in TRIGGERS)]
     watched = [t for t in all_texts
                if (any(trigger in t for trigger in TRIGGERS) or t.lower().startswith(b"clip"))
                and len(t) <= COPY_BYTES_MAX]
-    write("fuzz_expand", [bytes([cp]) + t for t in addresses for cp in (0, 1)])
-    # Shift JIS, the pattern "://", the character "-"; the double-byte ~ for the rest.
-    write("fuzz_text", [bytes([0, 3, 0x00, 0x2D]) + b"://" + t for t in all_texts] +
-          [bytes([0, 3, 0x81, 0x7E]) + b"www" + t for t in addresses])
-    write("fuzz_watch", [bytes([0, OP_TICK, OP_TICK, OP_COPY_BYTES, len(t)]) + t +
-                         bytes([OP_TICK] * 4) for t in watched])
+    inputs = {
+        "fuzz_expand": [bytes([cp]) + t for t in addresses for cp in (0, 1)],
+        # Shift JIS, the pattern "://", the character "-"; the double-byte ~ for the rest.
+        "fuzz_text": [bytes([0, 3, 0x00, 0x2D]) + b"://" + t for t in all_texts] +
+                     [bytes([0, 3, 0x81, 0x7E]) + b"www" + t for t in addresses],
+        "fuzz_watch": [bytes([0, OP_TICK, OP_TICK, OP_COPY_BYTES, len(t)]) + t +
+                       bytes([OP_TICK] * 4) for t in watched],
+    }
+    return {target: {hashlib.sha1(data).hexdigest(): data for data in seeds}
+            for target, seeds in inputs.items()}
+
+
+def write(target, seeds):
+    folder = CORPUS / target
+    folder.mkdir(parents=True, exist_ok=True)
+    for old in folder.iterdir():
+        old.unlink()
+    for name, data in seeds.items():
+        (folder / name).write_bytes(data)
+    print(f"{target}: {len(seeds)} seeds")
+
+
+def stale(target, seeds):
+    """What differs between the committed corpus of target and seeds, as lines to print."""
+    folder = CORPUS / target
+    found = {path.name: path.read_bytes() for path in folder.iterdir()} if folder.is_dir() else {}
+    missing = sorted(set(seeds) - set(found))
+    extra = sorted(set(found) - set(seeds))
+    changed = sorted(name for name in set(seeds) & set(found) if seeds[name] != found[name])
+    return ([f"{target}: missing {name}" for name in missing] +
+            [f"{target}: not from any table {name}" for name in extra] +
+            [f"{target}: changed {name}" for name in changed])
+
+
+def main():
+    if sys.argv[1:] == ["--check"]:
+        differences = [line for target, seeds in corpora().items()
+                       for line in stale(target, seeds)]
+        for line in differences:
+            print(line)
+        if differences:
+            print("the seed corpora are stale: python3 tests/fuzz/make_corpus.py writes them")
+            return 1
+        print("the seed corpora hold the texts of the tables")
+        return 0
+    if sys.argv[1:]:
+        print("usage: make_corpus.py [--check]", file=sys.stderr)
+        return 2
+    for target, seeds in corpora().items():
+        write(target, seeds)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -27,31 +27,19 @@ int64_t g_events;  // events so far, for the report of a broken promise
     if (!(condition)) Broken(__FILE__, __LINE__, #condition); \
   } while (0)
 
-constexpr char CONTROL_PREFIX[] = "clip ";
-constexpr int CONTROL_WORD_MAX = 8;  // "clip end"
+constexpr int32_t NO_REQUEST = -1;
 
-struct ControlWord {
-  const char* literal;
-  int32_t request;
-  int32_t countdown;
-};
-
-constexpr ControlWord CONTROL_WORDS[] = {
-    {"clip 1", MODE_EXPAND, COUNTDOWN_MODE_TEXT},
-    {"clip 0", MODE_PAUSE, COUNTDOWN_MODE_TEXT},
-    {"clip end", MODE_END, COUNTDOWN_QUIT_QUESTION},
-};
-
-// The control word a text begins with, in any case, or nullptr. The words are ASCII and
-// stand at the very start, so ASCII case folding of the first bytes decides.
-const ControlWord* ControlWordOf(const std::string& text) {
-  std::string start = text.substr(0, CONTROL_WORD_MAX);
+// What a copied text asks of the program, as the README tells the user: "clip 1" and "clip 0"
+// the mode, "clip end" the quit question (MODE_END), each at the very start of the text, in
+// any case; NO_REQUEST for any other text. The words are ASCII, so folding the case of the
+// first bytes decides.
+int32_t RequestOf(const std::string& text) {
+  std::string start = text.substr(0, std::strlen("clip end"));
   for (char& c : start)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (start.compare(0, sizeof CONTROL_PREFIX - 1, CONTROL_PREFIX) != 0) return nullptr;
-  for (const ControlWord& word : CONTROL_WORDS)
-    if (start.compare(0, std::strlen(word.literal), word.literal) == 0) return &word;
-  return nullptr;
+  if (start.rfind("clip 1", 0) == 0) return MODE_EXPAND;
+  if (start.rfind("clip 0", 0) == 0) return MODE_PAUSE;
+  return start == "clip end" ? MODE_END : NO_REQUEST;
 }
 
 std::string ClipboardText(bool* hasText) {
@@ -186,11 +174,11 @@ void Session::Tick() {
     if (read && source != last) {
       ++figures_.newTexts;
       expectedLast = source;
-      const ControlWord* word = ControlWordOf(source);
-      if (word) {
-        if (word->request != MODE_END) expectedMode = word->request;
-        quitQuestion = word->request == MODE_END;
-        expectedTick = word->countdown;
+      const int32_t request = RequestOf(source);
+      if (request != NO_REQUEST) {
+        quitQuestion = request == MODE_END;
+        if (!quitQuestion) expectedMode = request;
+        expectedTick = quitQuestion ? COUNTDOWN_QUIT_QUESTION : COUNTDOWN_MODE_TEXT;
         step = true;
       } else if (mode == MODE_EXPAND && HasAddressTrigger(source.c_str())) {
         ListVerdict verdict = CheckList(source, g_listBuf, g_lastText, source);

@@ -244,6 +244,56 @@ TEST_F(ExpandTest, FinalVolumeLineAtTheEndOfTheListBuffer) {
   }
 }
 
+// What list generation hands back besides the list: where each line starts, which lines are
+// numbered, and whether the list may go on the clipboard. A reader that takes the lines from
+// it, as quenlix-expand does, gets each address whole, a LF inside it or not.
+TEST(BuildList, SaysWhereEachLineStarts) {
+  const std::string x85 = "a://b/" + Repeat('x', 85);
+  const std::string x900 = "a://b/" + Repeat('x', 900);
+  struct Case {
+    UINT codePage;
+    std::string copied;
+    std::string lines;  // every line that went into the buffer, each with its CR LF
+    int numbered;
+    bool fits;
+  };
+  const Case cases[] = {
+      {932, "a://b/img01-03.jpg", Numbered("a://b/img", 1, 3, 2, ".jpg"), 3, true},
+      {932, "a://b/file.r00-05", Volumes("a://b/file.", 'r', 0, 6) + Line("a://b/file.rar"), 6,
+       true},
+      // The volume counter's middle byte, a tab, counts on to a LF.
+      {1252, "a://b/r\t8-11",
+       Line("a://b/r\t8") + Line("a://b/r\t9") + Line("a://b/r\n0") + Line("a://b/r\n1"), 4,
+       true},
+      {932, x85 + "1-400.jpg", Numbered(x85, 1, 319, 1, ".jpg"), 319, true},
+      // The final volume line does not fit: the lines before it are all there is.
+      {932, x900 + ".r00-s99", Volumes(x900 + ".", 'r', 0, 35), 35, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copied.substr(0, 60));
+    ScopedCodePage codePage(c.codePage);
+    std::memset(g_clipText, 0, CLIP_TEXT_SIZE);
+    std::memcpy(g_clipText, c.copied.data(), c.copied.size());
+    RangeSpec spec;
+    ASSERT_EQ(ExamineRange(g_clipText, &spec), RANGE_FOUND);
+    ListMade list;
+    BuildList(g_clipText, spec, &list);
+    EXPECT_EQ(list.numbered, c.numbered);
+    EXPECT_EQ(list.fits, c.fits);
+    EXPECT_EQ(std::string(g_listBuf, static_cast<size_t>(list.length) + 1), c.lines + '\0');
+    std::string joined;
+    ASSERT_GE(list.lines, 1);
+    EXPECT_EQ(list.lineStarts[0], 0);
+    for (int i = 0; i < list.lines; ++i) {
+      const int end = list.lineStarts[i + 1] - LIST_LINE_END_LEN;
+      EXPECT_EQ(std::string(g_listBuf + end, LIST_LINE_END_LEN), "\r\n");
+      joined += Line(std::string(g_listBuf + list.lineStarts[i], g_listBuf + end));
+    }
+    EXPECT_EQ(list.lineStarts[list.lines], list.length);
+    EXPECT_EQ(joined, c.lines);
+  }
+}
+
 // A write that fails leaves the copied text; the list stays built, its first line recorded.
 TEST_F(ExpandTest, FailedWriteLeavesTheCopiedText) {
   struct Case {

@@ -310,9 +310,16 @@ TEST(CliTest, AFailedWriteExitsTwo) {
             RunCli({SJIS, "a://b/img01-03.jpg", "/dev/full"}));
 }
 
+// A path as one word of a shell command, blanks and quotes and all.
+std::string ShellWord(const std::string& path) {
+  std::string word = "'";
+  for (char c : path) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
 // The man page renders without a warning and names every option that --help names.
 TEST(CliManPage, RendersAndNamesEveryOption) {
-  const std::string page = QUENLIX_MAN_PAGE;
+  const std::string page = ShellWord(QUENLIX_MAN_PAGE);
   const CliResult warnings = RunPipeline("groff -man -Tutf8 -ww -z " + page + " 2>&1");
   EXPECT_EQ(warnings.exitCode, 0);
   EXPECT_EQ(warnings.out, "");
@@ -350,6 +357,27 @@ TEST(CliStreaming, ReadsItsWholeInputAndEndsQuietlyWhenTheReaderGoesAway) {
   ExpectRun({"the reader goes away", {}, "", 0, "a://b/p0/img001.jpg\nstatuses 141 0\n", {}},
             RunPipeline("\"$QUENLIX_EXPAND\" --code-page 932 " + many.path() +
                         " | head -n 1; echo \"statuses ${PIPESTATUS[*]}\""));
+}
+
+// Once --max-lines has stopped the output, the rest of a regular file is left unread, while a
+// pipe is still read to its end, so that the writer upstream ends as it would anyway.
+TEST(CliStreaming, AfterTheOutputStopsOnlyAPipeIsReadToItsEnd) {
+  // A line with a range, then a terabyte without data: reading it through takes minutes.
+  const TempFile sparse("a://b/img1-3.jpg\n");
+  ASSERT_EQ(RunPipeline("truncate -s 1T " + sparse.path()).exitCode, 0);
+  ExpectRun({"a regular file", {}, "", 0, "a://b/img1.jpg\nstatus 3\n",
+             {"line 1: --max-lines 1 reached"}},
+            RunPipeline("timeout 20 \"$QUENLIX_EXPAND\" --code-page 932 --max-lines 1 " +
+                        sparse.path() + "; echo \"status $?\""));
+  // 600,000 lines, 10 MB, far more than a pipe holds, from a writer that fails if it is cut
+  // off.
+  const TempFile tenMegabytes("");
+  ExpectRun({"a pipe", {}, "", 0, "a://b/img1.jpg\nstatuses 0 3\n",
+             {"line 1: --max-lines 1 reached"}},
+            RunPipeline("yes a://b/img1-2.jpg | head -n 600000 >" + tenMegabytes.path() +
+                        "\ncat " + tenMegabytes.path() +
+                        " | \"$QUENLIX_EXPAND\" --code-page 932 --max-lines 1; "
+                        "echo \"statuses ${PIPESTATUS[*]}\""));
 }
 
 // The most memory the command holds at once for a file, in KB. A small parent starts it, so
