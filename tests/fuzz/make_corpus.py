@@ -3,7 +3,8 @@
 
 Every string literal in tests/unit/*_test.cpp (adjacent literals joined, escapes decoded) is a
 text someone thought worth a case. Each target gets them in its own input format:
-  fuzz_expand: [code page][text]                        code pages 932 and 1252
+  fuzz_expand: [code page][text]                        code pages 932 and 1252, CF_TEXT;
+               [code page + 3][text as UTF-16]          the same as a Unicode copy
   fuzz_text:   [code page][pattern length][char code][pattern][text]
   fuzz_watch:  [code page] then events: two ticks to the first poll, the text copied, ticks
 Run it again after the tables change: python3 tests/fuzz/make_corpus.py
@@ -85,6 +86,21 @@ def texts():
     return sorted(found)
 
 
+# fuzz_expand's first byte: a code page of its three, and three more for a Unicode copy.
+EXPAND_UNICODE = 3
+
+
+def as_unicode(text):
+    """The text as a Unicode program copies it: UTF-16 with its terminator. A text of code page
+    932 bytes is taken as that; one that is neither UTF-8 nor code page 932 has no such copy."""
+    for encoding in ("utf-8", "cp932"):
+        try:
+            return text.decode(encoding).encode("utf-16-le") + b"\0\0"
+        except UnicodeDecodeError:
+            pass
+    return None
+
+
 def corpora():
     """Each target's seeds, by file name."""
     all_texts = texts()
@@ -93,7 +109,9 @@ def corpora():
                if (any(trigger in t for trigger in TRIGGERS) or t.lower().startswith(b"clip"))
                and len(t) <= COPY_BYTES_MAX]
     inputs = {
-        "fuzz_expand": [bytes([cp]) + t for t in addresses for cp in (0, 1)],
+        "fuzz_expand": [bytes([cp]) + t for t in addresses for cp in (0, 1)] +
+                       [bytes([EXPAND_UNICODE + cp]) + as_unicode(t) for t in addresses
+                        for cp in (0, 1) if as_unicode(t)],
         # Shift JIS, the pattern "://", the character "-"; the double-byte ~ for the rest.
         "fuzz_text": [bytes([0, 3, 0x00, 0x2D]) + b"://" + t for t in all_texts] +
                      [bytes([0, 3, 0x81, 0x7E]) + b"www" + t for t in addresses],
