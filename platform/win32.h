@@ -79,6 +79,14 @@ constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x00000400;
 constexpr UINT CP_ACP = 0;
 constexpr UINT CP_UTF8 = 65001;
 
+// The halves of a UTF-16 surrogate pair: a high surrogate (D800-DBFF) before a low one
+// (DC00-DFFF).
+constexpr bool IS_HIGH_SURROGATE(WCHAR unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool IS_LOW_SURROGATE(WCHAR unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+constexpr bool IS_SURROGATE_PAIR(WCHAR high, WCHAR low) {
+  return IS_HIGH_SURROGATE(high) && IS_LOW_SURROGATE(low);
+}
+
 UINT GetACP();
 BOOL GetCPInfo(UINT codePage, LPCPINFO info);
 BOOL GetStringTypeW(DWORD infoType, LPCWSTR src, int srcLen, LPWORD charType);

@@ -126,23 +126,16 @@ void TextSetCodePageTo(UINT codePage) {
   TakeCaseClasses(rules, codePage);
 }
 
-namespace {
-
-bool g_usesUtf8 = false;
-
-}  // namespace
-
 void TextSetCodePage() {
   TextSetCodePageTo(CP_UTF8);
   TextUtf8CodePage = TextCodePage;
   TextSetCodePageTo(GetACP());
   TextAnsiCodePage = TextCodePage;
-  g_usesUtf8 = false;
 }
 
-void TextUseUtf8(bool utf8) {
-  TextCodePage = utf8 ? TextUtf8CodePage : TextAnsiCodePage;
-  g_usesUtf8 = utf8;
-}
+void TextUseUtf8(bool utf8) { TextCodePage = utf8 ? TextUtf8CodePage : TextAnsiCodePage; }
 
-bool TextUsesUtf8() { return g_usesUtf8; }
+// Where the ANSI code page is UTF-8 itself, its rules are UTF-8's, and a text in them is ANSI.
+bool TextUsesUtf8() {
+  return TextCodePage.codePage == CP_UTF8 && TextAnsiCodePage.codePage != CP_UTF8;
+}

@@ -41,7 +41,7 @@ extern CodePageRules TextUtf8CodePage;
 void TextSetCodePage();
 // Makes TextUtf8CodePage the active rules when utf8, else TextAnsiCodePage.
 void TextUseUtf8(bool utf8);
-// Whether UTF-8's rules are the active ones.
+// Whether UTF-8's rules are the active ones for a text that the ANSI code page cannot hold.
 bool TextUsesUtf8();
 // Takes the given code page instead; TextCodePage.codePage is 0 afterwards when the
 // platform does not know it.

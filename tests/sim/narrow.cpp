@@ -10,11 +10,6 @@ constexpr int CHAR_BYTES_MAX = 4;
 // What converts both ways; the look-alikes are this table's, not those of the platform's.
 constexpr DWORD EXACT = WC_NO_BEST_FIT_CHARS;
 
-constexpr WCHAR HIGH_SURROGATE_FIRST = 0xD800;
-constexpr WCHAR HIGH_SURROGATE_LAST = 0xDBFF;
-constexpr WCHAR LOW_SURROGATE_FIRST = 0xDC00;
-constexpr WCHAR LOW_SURROGATE_LAST = 0xDFFF;
-
 struct BestFit {
   UINT codePage;
   WCHAR character;
@@ -30,9 +25,7 @@ constexpr BestFit BEST_FITS[] = {
 };
 
 bool IsPair(const std::u16string& text, size_t at) {
-  return at + 1 < text.size() && text[at] >= HIGH_SURROGATE_FIRST &&
-         text[at] <= HIGH_SURROGATE_LAST && text[at + 1] >= LOW_SURROGATE_FIRST &&
-         text[at + 1] <= LOW_SURROGATE_LAST;
+  return at + 1 < text.size() && IS_SURROGATE_PAIR(text[at], text[at + 1]);
 }
 
 char LookAlike(UINT codePage, WCHAR character) {
