@@ -24,19 +24,20 @@ UINT FirstTextFormat() {
 }
 
 // Another program may have left its text without a terminator, so the search for it stays
-// within the block and the read limit. Windows may report a block larger than was asked
-// for; the bytes it adds are still the block's. A text that fills the span loses its
-// terminator here, or had none; the zero fill supplies it.
+// within the block, and goes one byte past the read limit, which tells whether the text goes
+// on there. Windows may report a block larger than was asked for; the bytes it adds are still
+// the block's. The zero fill terminates what is kept.
 bool ReadAnsi(char* buf) {
   HANDLE data = GetClipboardData(CF_TEXT);
   const char* text = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
   if (!text) return false;
-  SIZE_T blockSize = GlobalSize(data);
-  size_t span = blockSize < CLIP_READ_MAX ? blockSize : CLIP_READ_MAX;
-  const char* end = static_cast<const char*>(memchr(text, 0, span));
-  memcpy(buf, text, end ? static_cast<size_t>(end - text) + 1 : span);
-  GlobalUnlock(data);
   TextUseUtf8(false);
+  SIZE_T blockSize = GlobalSize(data);
+  size_t span = blockSize < CLIP_READ_MAX + 1 ? blockSize : CLIP_READ_MAX + 1;
+  const char* end = static_cast<const char*>(memchr(text, 0, span));
+  int length = static_cast<int>(end ? end - text : span);
+  memcpy(buf, text, ClipReadLength(text, length));
+  GlobalUnlock(data);
   return true;
 }
 
@@ -118,7 +119,7 @@ int GetClipText(HWND window, char* buf) {
 int PutClipText(HWND window, const char* text) {
   int length = lstrlenA(text);
   bool utf8 = TextUsesUtf8();
-  if (length > CLIP_WRITE_MAX) length = utf8 ? TextUtf8Cut(text, CLIP_WRITE_MAX) : CLIP_WRITE_MAX;
+  length = ClipWriteLength(text, length);
   Offer offers[WRITE_FORMATS_MAX];
   int count = 0;
   if (!utf8) offers[count++] = {CF_TEXT, TextBlock(text, length)};
