@@ -161,15 +161,43 @@ TEST_F(ExpandTest, CopiedRangesBecomeLists) {
   }
 }
 
-// The figures the cases above rest on, as the description gives them.
-TEST_F(ExpandTest, CaseFiguresMatchTheirDescription) {
+// The lists at the caps, as BuildList makes them from what a read kept, against figures
+// counted by hand: the line a list stops at, its length, where its last line starts.
+TEST_F(ExpandTest, ListsAtTheCapsHaveTheFiguresCountedByHand) {
   const std::string x85 = "a://b/" + Repeat('x', 85);
-  EXPECT_EQ((x85 + "1-400.jpg").size(), 100u);
-  EXPECT_EQ(Numbered(x85, 1, 319, 1, ".jpg").size(), 31792u);
-  EXPECT_EQ(("a://b/" + Repeat('x', 996) + "img01-03.jpg").size(),
-            static_cast<size_t>(CLIP_READ_MAX));
-  EXPECT_EQ(FirstLine(Volumes("a://b/file.", 'r', 5, 500)), "a://b/file.r05");
-  EXPECT_EQ(Volumes("", 'r', 5, 500).substr(499 * 5), "w04\r\n");
+  const std::string x996 = "a://b/" + Repeat('x', 996);
+  struct Case {
+    std::string copied;
+    int lines;
+    int length;
+    int lastStart;
+    std::string lastLine;
+  };
+  const Case cases[] = {
+      // 91-byte lines plus digits, .jpg and CR LF: 1 to 9 make 882 bytes, 10 to 99 make 9792,
+      // 100 to 318 make 31692, still below the append limit; 319 makes 31792 and is the last.
+      {x85 + "1-400.jpg", 319, 31792, 31692, x85 + "319.jpg"},
+      // 500 lines of 16 bytes, r05 to w04 (r05 + 499 is the fifth letter after r, 04).
+      {"a://b/file.r05-r03", LIST_LINES_MAX, 8000, 7984, "a://b/file.w04"},
+      // 1 to 9 at 16 bytes, 10 to 99 at 17, 100 to 500 at 18: 144 + 1530 + 7218.
+      {"a://b/img1-999.jpg", LIST_LINES_MAX, 8892, 8874, "a://b/img500.jpg"},
+      // 1015 bytes: the read keeps 1014, up to .jpg; three lines of 1011 bytes and CR LF.
+      {x996 + "img01-03.jpgX", 3, 3039, 2026, x996 + "img03.jpg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copied.substr(0, 60));
+    SimClipboardCopyText(c.copied);
+    ASSERT_EQ(GetClipText(kWindow, g_clipText), CLIP_DONE);
+    RangeSpec spec;
+    ASSERT_EQ(ExamineRange(g_clipText, &spec), RANGE_FOUND);
+    ListMade list;
+    BuildList(g_clipText, spec, &list);
+    EXPECT_TRUE(list.fits);
+    EXPECT_EQ(list.lines, c.lines);
+    EXPECT_EQ(list.length, c.length);
+    EXPECT_EQ(list.lineStarts[list.lines - 1], c.lastStart);
+    EXPECT_EQ(std::string(g_listBuf + c.lastStart), Line(c.lastLine));
+  }
 }
 
 TEST_F(ExpandTest, TextsWithoutRangeStayOnTheClipboard) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "tests/sim/sim_control.h"
+#include "tests/support/code_page.h"
+#include "text/text.h"
 #include "watch/watch.h"
 
 namespace {
@@ -172,6 +174,49 @@ TEST_F(ClipboardTest, WritePutsAtMostItsLimitAndReplacesEveryFormat) {
     EXPECT_EQ(SimClipboardOwner(), Window());
     EXPECT_FALSE(SimClipboardIsOpen());
     EXPECT_EQ(SimLiveBlocks(), 1);  // the clipboard's, nothing left over
+  }
+}
+
+// A UTF-8 list longer than a write's limit keeps every character that ends within the
+// limit's 32,758 bytes and none of one that the limit would split: bytes 0 to 32,757 are
+// kept at most. On 932 the list is in UTF-8 because the code page cannot hold its text; on
+// 65001 UTF-8 is the code page, and its CF_TEXT is cut the same.
+TEST_F(ClipboardTest, AUtf8ListIsCutAtTheWriteLimitWhereACharacterEnds) {
+  const std::string x = "x";
+  const std::string snowman = "\xE2\x98\x83";    // U+2603, three bytes
+  const std::string emoji = "\xF0\x9F\x98\x80";  // U+1F600, four bytes, a surrogate pair
+  const std::string eAcute = "\xC3\xA9";        // U+00E9, two bytes
+  struct Case {
+    const char* name;
+    std::string list;
+    std::string written;        // worked out by hand from where each character lies
+    std::u16string writtenWide;
+  };
+  const Case cases[] = {
+      {"bytes 32,756 to 32,758: left out", std::string(32756, 'x') + snowman + "yz",
+       std::string(32756, 'x'), std::u16string(32756, u'x')},
+      {"bytes 32,755 to 32,757: kept, the last byte at the limit",
+       std::string(32755, 'x') + snowman + "yz", std::string(32755, 'x') + snowman,
+       std::u16string(32755, u'x') + u"\u2603"},
+      {"a pair at bytes 32,755 to 32,758: left out", std::string(32755, 'x') + emoji + "y",
+       std::string(32755, 'x'), std::u16string(32755, u'x')},
+      {"bytes 32,757 and 32,758: left out", std::string(32757, 'x') + eAcute + "y",
+       std::string(32757, 'x'), std::u16string(32757, u'x')},
+  };
+  for (UINT codePage : {932u, 65001u}) {
+    ScopedCodePage scoped(codePage);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (codePage == 932 ? ", on 932" : ", on 65001"));
+      ASSERT_GT(c.list.size(), static_cast<size_t>(CLIP_WRITE_MAX));
+      SimClipboardReset();
+      TextUseUtf8(true);
+      EXPECT_EQ(PutClipText(Window(), c.list.c_str()), CLIP_DONE);
+      TextUseUtf8(false);
+      std::u16string wide;
+      ASSERT_TRUE(SimClipboardUnicode(&wide));
+      EXPECT_EQ(wide, c.writtenWide);
+      if (codePage == 65001) EXPECT_EQ(ClipboardText(), c.written);
+    }
   }
 }
 
