@@ -7,12 +7,14 @@
 // or not, terminated or not, valid UTF-16 or not), as a Unicode program places it.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "expand/expand.h"
 #include "tests/sim/sim_control.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/support/list_check.h"
+#include "tests/support/utf8_check.h"
 #include "text/text.h"
 #include "watch/watch.h"
 
@@ -58,38 +60,47 @@ std::u16string ClipboardUnicode() {
   return text;
 }
 
-// Bytes in the active code page as Unicode, as the list's CF_UNICODETEXT carries them.
+// Bytes in the ANSI code page as Unicode, as the list's CF_UNICODETEXT carries them.
 std::u16string Widened(const std::string& bytes) {
   if (bytes.empty()) return std::u16string();
-  UINT codePage = TextUsesUtf8() ? CP_UTF8 : CP_ACP;
   std::u16string wide(bytes.size(), u'\0');
-  int units = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()),
+  int units = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
                                   &wide[0], static_cast<int>(wide.size()));
   wide.resize(units);
   return wide;
 }
 
-// A Unicode read: none of a text that is not valid UTF-16, else in the ANSI code page or in
-// valid UTF-8, no longer than the read limit.
-bool CheckUnicodeRead(const std::string& block) {
+// Whether the text last read is in UTF-8: read so for want of the ANSI code page, or under
+// code page 65001, where UTF-8 is the ANSI form.
+bool ReadInUtf8(UINT codePage) { return TextUsesUtf8() || codePage == CP_UTF8; }
+
+// The block's text as its reader takes it: whole code units, up to the first NUL.
+std::u16string BlockText(const std::string& block) {
+  std::u16string units(block.size() / sizeof(char16_t), u'\0');
+  if (!units.empty()) std::memcpy(&units[0], block.data(), units.size() * sizeof(char16_t));
+  return units.substr(0, units.find(u'\0'));
+}
+
+// A Unicode read: none of a text that is not valid UTF-16, else no longer than the read
+// limit; in UTF-8, exactly the longest whole-character prefix of the text's UTF-8 within it.
+bool CheckUnicodeRead(const std::string& block, UINT codePage) {
   SimClipboardCopyUnicodeBlock(block);
   const std::u16string onClipboard = ClipboardUnicode();
+  const std::u16string text = BlockText(block);
+  std::string utf8;
+  const bool valid = Utf8Prefix(text, CLIP_READ_MAX, &utf8);
   if (GetClipText(Window(), g_clipText) != CLIP_DONE) {
     for (int i = 0; i < CLIP_TEXT_SIZE; ++i) FUZZ_CHECK(g_clipText[i] == 0);
     FUZZ_CHECK(ClipboardUnicode() == onClipboard);
+    std::string whole;
+    FUZZ_CHECK(!Utf8Prefix(text, text.size() * sizeof(char32_t), &whole));
     return false;
   }
   const std::string read(g_clipText);
   FUZZ_CHECK(read.size() <= static_cast<size_t>(CLIP_READ_MAX));
-  if (TextUsesUtf8()) {
-    std::u16string wide(read.size(), u'\0');
-    int units = read.empty() ? 0
-                             : MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, read.data(),
-                                                   static_cast<int>(read.size()), &wide[0],
-                                                   static_cast<int>(wide.size()));
-    FUZZ_CHECK(units > 0);
-    FUZZ_CHECK(onClipboard.compare(0, units, wide, 0, units) == 0);
-  }
+  // Under 65001 a later line that is not valid UTF-16 may be read as the code page reads it.
+  if (TextUsesUtf8()) FUZZ_CHECK(valid);
+  if (ReadInUtf8(codePage) && valid) FUZZ_CHECK(read == utf8);
   return true;
 }
 
@@ -98,13 +109,14 @@ bool CheckUnicodeRead(const std::string& block) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   UseCodePage(CODE_PAGES, g_rules, CODE_PAGE_COUNT, data[0] % CODE_PAGE_COUNT);
+  const UINT codePage = CODE_PAGES[data[0] % CODE_PAGE_COUNT];
   const bool unicode = data[0] / CODE_PAGE_COUNT % KINDS == 1;
   const std::string copied(reinterpret_cast<const char*>(data + 1), size - 1);
 
   SimClipboardReset();
   std::string onClipboard;
   if (unicode) {
-    if (!CheckUnicodeRead(copied)) return 0;
+    if (!CheckUnicodeRead(copied, codePage)) return 0;
   } else {
     SimClipboardCopyText(copied);
     onClipboard = ClipboardText();
@@ -129,18 +141,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!verdict.putOnClipboard) {
     FUZZ_CHECK(unicodeAfter == unicodeBefore);
     if (!unicode) FUZZ_CHECK(ClipboardText() == onClipboard);
-  } else if (TextUsesUtf8()) {
-    // A UTF-8 list is cut at the write limit where a character ends.
-    std::string expected = verdict.clipboard;
-    if (expected.size() == static_cast<size_t>(CLIP_WRITE_MAX))
-      expected.resize(TextUtf8Cut(g_listBuf, CLIP_WRITE_MAX));
-    FUZZ_CHECK(unicodeAfter == Widened(expected));
+  } else if (ReadInUtf8(codePage)) {
+    // A UTF-8 list is cut at the write limit where a character ends. Its counters may have
+    // counted a byte of a character into no UTF-8 at all; only a valid list has a known form.
+    const std::string written = Utf8Cut(g_listBuf, CLIP_WRITE_MAX);
+    std::u16string wide;
+    if (Utf16FromUtf8(written, &wide)) FUZZ_CHECK(unicodeAfter == wide);
+    if (codePage == CP_UTF8) FUZZ_CHECK(ClipboardText() == written);
   } else {
     const std::string after = ClipboardText();
     FUZZ_CHECK(after == verdict.clipboard);
     FUZZ_CHECK(unicodeAfter == Widened(after));
     FUZZ_CHECK(after.size() <= static_cast<size_t>(CLIP_WRITE_MAX));
-    if (CODE_PAGES[data[0] % CODE_PAGE_COUNT] == SHIFT_JIS) CheckLines(after);
+    if (codePage == SHIFT_JIS) CheckLines(after);
   }
   if (verdict.putOnClipboard) FUZZ_CHECK(SimClipboardOwner() == Window());
   FUZZ_CHECK(!SimClipboardIsOpen());

@@ -101,6 +101,15 @@ def as_unicode(text):
     return None
 
 
+# Unicode copies whose UTF-8 meets a limit where only a cut at a character boundary is right:
+# under 932, a read of 15 bytes and 333 snowmen ends exactly at the read limit; under 1252, a
+# list of 32,765 bytes (a final volume line after the append limit) has a snowman across the
+# write limit.
+SNOWMAN = "\u2603"
+AT_THE_LIMITS = [(0, "a://b/img1-3/xx" + SNOWMAN * 400),
+                 (1, "a://b/R00/" + SNOWMAN * 186 + "xxx1-400")]
+
+
 def corpora():
     """Each target's seeds, by file name."""
     all_texts = texts()
@@ -111,7 +120,9 @@ def corpora():
     inputs = {
         "fuzz_expand": [bytes([cp]) + t for t in addresses for cp in (0, 1)] +
                        [bytes([EXPAND_UNICODE + cp]) + as_unicode(t) for t in addresses
-                        for cp in (0, 1) if as_unicode(t)],
+                        for cp in (0, 1) if as_unicode(t)] +
+                       [bytes([EXPAND_UNICODE + cp]) + as_unicode(t.encode())
+                        for cp, t in AT_THE_LIMITS],
         # Shift JIS, the pattern "://", the character "-"; the double-byte ~ for the rest.
         "fuzz_text": [bytes([0, 3, 0x00, 0x2D]) + b"://" + t for t in all_texts] +
                      [bytes([0, 3, 0x81, 0x7E]) + b"www" + t for t in addresses],
