@@ -3,7 +3,8 @@
 // allocations, locks and hand-overs, clicks, keys and messages, and ticks. The session
 // checks the timer cycle's promises after every event.
 //
-// Input: [code page] then events, each an operation byte and, for some, one argument byte.
+// Input: [code page, and whether the desktop tells the clipboard's sequence number] then
+// events, each an operation byte and, for some, one argument byte.
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,7 @@ enum Operation {
   OP_ENTER,
   OP_POST,
   OP_WAIT_OUT,
+  OP_COPY_UNICODE,
   OP_COUNT
 };
 
@@ -64,7 +66,8 @@ void Post(Session* session, uint8_t argument) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Reader in = {data, size, 0};
-  Session session(CODE_PAGES[in.Byte() % CODE_PAGE_COUNT]);
+  const uint8_t desktop = in.Byte();
+  Session session(CODE_PAGES[desktop % CODE_PAGE_COUNT], desktop / CODE_PAGE_COUNT % 2 == 1);
   for (int events = 0; in.More() && events < EVENTS_MAX && !session.Ended(); ++events) {
     switch (in.Byte() % OP_COUNT) {
       case OP_TICK: session.Tick(); break;
@@ -96,6 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case OP_ENTER: session.Enter(); break;
       case OP_POST: Post(&session, in.Byte()); break;
       case OP_WAIT_OUT: session.WaitOutCountdown(); break;
+      case OP_COPY_UNICODE:
+        session.CopyUnicode(UNICODE_TEXTS[in.Byte() % UNICODE_TEXT_COUNT]);
+        break;
     }
   }
   return 0;

@@ -1,4 +1,5 @@
-// A long run of seeded random use of the whole program on the simulated desktop: a million
+// A long run of seeded random use of the whole program on the simulated desktop, each run of
+// the program on a desktop that tells the clipboard's sequence number or not: a million
 // ticks by default, with the timer cycle's promises checked after every event (see session.h)
 // and, at the end, a check that nothing grew: every block the program allocated is either the
 // clipboard's or freed. Prints what the run did; a broken promise aborts it.
@@ -23,6 +24,7 @@ constexpr UINT CODE_PAGES[] = {932, 932, 932, 1252};  // mostly the home code pa
 constexpr int CODE_PAGE_COUNT = sizeof CODE_PAGES / sizeof CODE_PAGES[0];
 constexpr int RANDOM_TEXT_MAX = 1100;  // past the read limit
 constexpr int PAD_MAX = 1000;
+constexpr int UNICODE_PAD_MAX = 600;
 constexpr int MUTATIONS_MAX = 3;
 constexpr int COMMAND_ID_MAX = 256;
 
@@ -36,6 +38,8 @@ enum Event {
   EV_COPY_CONTROL,
   EV_COPY_RANDOM,
   EV_COPY_LONG,
+  EV_COPY_UNICODE,
+  EV_COPY_LONG_UNICODE,
   EV_COPY_IMAGE,
   EV_OFFER_EMPTY,
   EV_HOLD_OPEN,
@@ -61,8 +65,9 @@ struct Weight {
 // Mostly ticks, a new text every few seconds, and now and then something goes wrong or the
 // user answers.
 constexpr Weight WEIGHTS[] = {
-    {EV_TICK, 7054},         {EV_COPY_CANNED, 800},   {EV_COPY_MUTATED, 600},
+    {EV_TICK, 6904},         {EV_COPY_CANNED, 800},   {EV_COPY_MUTATED, 600},
     {EV_COPY_CONTROL, 250},  {EV_COPY_RANDOM, 300},   {EV_COPY_LONG, 100},
+    {EV_COPY_UNICODE, 120},  {EV_COPY_LONG_UNICODE, 30},
     {EV_COPY_IMAGE, 80},     {EV_OFFER_EMPTY, 40},    {EV_HOLD_OPEN, 60},
     {EV_RELEASE, 120},       {EV_FAIL_ALLOC, 80},     {EV_FAIL_LOCK, 80},
     {EV_FAIL_SET_DATA, 60},  {EV_CLICK_OK, 30},       {EV_CLICK_CANCEL, 100},
@@ -94,6 +99,7 @@ class Use {
   int Below(int bound) { return static_cast<int>(random_() % static_cast<uint64_t>(bound)); }
   char Interesting() { return INTERESTING[Below(sizeof INTERESTING - 1)]; }
   UINT CodePage() { return CODE_PAGES[Below(CODE_PAGE_COUNT)]; }
+  bool Told() { return Below(2) == 1; }
   const char* Canned() { return CANNED_TEXTS[Below(CANNED_TEXT_COUNT)]; }
 
   // A known text with a few bytes replaced or inserted.
@@ -123,6 +129,12 @@ class Use {
 
   std::string Long() { return "a://b/" + std::string(Below(PAD_MAX), 'x') + Canned(); }
 
+  // An address whose UTF-8 may pass the read limit: ł is in neither code page.
+  UnicodeCopy LongUnicode() {
+    return {u"https://e.com/img1-3/" + std::u16string(Below(UNICODE_PAD_MAX), u'\u0142'),
+            nullptr, nullptr};
+  }
+
  private:
   std::mt19937_64 random_;
 };
@@ -135,6 +147,10 @@ void Run(Session* session, Use* use, Event event) {
     case EV_COPY_CONTROL: session->Copy(CONTROL_TEXTS[use->Below(CONTROL_TEXT_COUNT)]); break;
     case EV_COPY_RANDOM: session->Copy(use->Random()); break;
     case EV_COPY_LONG: session->Copy(use->Long()); break;
+    case EV_COPY_UNICODE:
+      session->CopyUnicode(UNICODE_TEXTS[use->Below(UNICODE_TEXT_COUNT)]);
+      break;
+    case EV_COPY_LONG_UNICODE: session->CopyUnicode(use->LongUnicode()); break;
     case EV_COPY_IMAGE: session->CopyImage(); break;
     case EV_OFFER_EMPTY: session->OfferTextWithoutData(); break;
     case EV_HOLD_OPEN: session->HoldOpen(true); break;
@@ -163,9 +179,9 @@ int main(int argc, char** argv) {
   const auto began = std::chrono::steady_clock::now();
 
   Use use(seed);
-  Session session(use.CodePage());
+  Session session(use.CodePage(), use.Told());
   while (session.Figures().ticks < ticks) {
-    if (session.Ended()) session.Restart(use.CodePage());
+    if (session.Ended()) session.Restart(use.CodePage(), use.Told());
     Run(&session, &use, use.NextEvent());
   }
   // Nothing grew: the clipboard's text, if it holds one, is the only block alive.

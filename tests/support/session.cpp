@@ -9,6 +9,7 @@
 #include "expand/expand.h"
 #include "res/resource.h"
 #include "tests/support/list_check.h"
+#include "tests/support/utf8_check.h"
 #include "text/text.h"
 #include "watch/watch.h"
 
@@ -28,6 +29,8 @@ int64_t g_events;  // events so far, for the report of a broken promise
   } while (0)
 
 constexpr int32_t NO_REQUEST = -1;
+constexpr UINT SHIFT_JIS = 932;
+constexpr UINT WESTERN = 1252;
 
 // What a copied text asks of the program, as the README tells the user: "clip 1" and "clip 0"
 // the mode, "clip end" the quit question (MODE_END), each at the very start of the text, in
@@ -85,10 +88,37 @@ const char* const CANNED_TEXTS[] = {
     "a://b/"
     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
     "1-400.jpg",  // 100 bytes: the list reaches the append limit
+    // 912-byte lines: the list with its final volume line would pass the list buffer.
+    "a://b/"
+    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+    ".r00-s99",
     "plain text",
     "",
 };
 const int CANNED_TEXT_COUNT = sizeof CANNED_TEXTS / sizeof CANNED_TEXTS[0];
+
+// 画像 is 89 E6 91 9C in code page 932; é is E9 in 1252; ☃ and ł are in neither. A later
+// line beyond the code page leaves the first line's path alone (its ☃ is read as ?).
+const UnicodeCopy UNICODE_TEXTS[] = {
+    {u"a://b/img01-03.jpg", "a://b/img01-03.jpg", "a://b/img01-03.jpg"},
+    {u"https://example.com/\u753B\u50CF1-3.jpg",
+     "https://example.com/\x89\xE6\x91\x9C" "1-3.jpg", nullptr},
+    {u"https://example.com/caf\u00E91-3.jpg", nullptr, "https://example.com/caf\xE9" "1-3.jpg"},
+    {u"https://example.com/\u26031-3.jpg", nullptr, nullptr},
+    {u"https://example.com/\u2603.jpg", nullptr, nullptr},
+    {u"a://b/img1-3.jpg\r\n\u2603", "a://b/img1-3.jpg\r\n?", "a://b/img1-3.jpg\r\n?"},
+    {u"https://example.com/\xD800img1-3.jpg", nullptr, nullptr},  // an unpaired surrogate
+};
+const int UNICODE_TEXT_COUNT = sizeof UNICODE_TEXTS / sizeof UNICODE_TEXTS[0];
 
 const char* const CONTROL_TEXTS[] = {
     "clip 1", "clip 0", "clip end", "CLIP 1", "Clip 0", "cLiP eNd", "clip 10", "clip 01",
@@ -97,21 +127,30 @@ const char* const CONTROL_TEXTS[] = {
 };
 const int CONTROL_TEXT_COUNT = sizeof CONTROL_TEXTS / sizeof CONTROL_TEXTS[0];
 
-Session::Session(UINT codePage) { Begin(codePage); }
+Session::Session(UINT codePage, bool told) { Begin(codePage, told); }
 
-void Session::Restart(UINT codePage) { Begin(codePage); }
+void Session::Restart(UINT codePage, bool told) { Begin(codePage, told); }
 
-void Session::Begin(UINT codePage) {
+void Session::Begin(UINT codePage, bool told) {
   ++g_events;
   ResetProgram();
   SimSetAnsiCodePage(codePage);
   TextSetCodePage();
+  SimClipboardTellSequence(told);
   program_.Start();
   ++figures_.runs;
   ++figures_.ticks;  // the first tick runs inside WM_INITDIALOG
+  codePage_ = codePage;
+  told_ = told;
   offer_ = OFFER_NOTHING;
+  onClipboard_ = Read{};
+  seen_ = Read{true, false, std::string()};  // the program starts with an empty last text
+  expanded_ = false;
+  changed_ = true;
+  retry_ = false;
   held_ = failAlloc_ = failLock_ = failSetData_ = false;
   focus_ = 0;
+  SESSION_CHECK(codePage == SHIFT_JIS || codePage == WESTERN);
   SESSION_CHECK(!program_.Ended());
   SESSION_CHECK(g_mode == MODE_EXPAND);
   SESSION_CHECK(g_tick == 2);
@@ -134,7 +173,6 @@ void Session::Tick() {
   ++g_events;
   const int32_t tick = g_tick;
   const int32_t mode = g_mode;
-  const std::string last(g_lastText);
   bool hadText;
   const std::string before = ClipboardText(&hadText);
   const HWND ownerBefore = SimClipboardOwner();
@@ -149,33 +187,43 @@ void Session::Tick() {
   // Foretell the tick from what it found.
   int32_t expectedTick = tick;
   int32_t expectedMode = mode;
-  std::string expectedLast = last;
-  int expectedQueries = 0;
   int expectedOpens = 0;
   int expectedRepaints = 0;
   bool step = tick < g_tickLimit;
   bool quitQuestion = false;
   bool wrote = false;
   bool refused = false;  // the clipboard was emptied for the list, then refused it
+  bool utf8 = false;     // the list written is in UTF-8, and goes on as Unicode
   std::string written;
   if (!step) {
     ++figures_.polls;
-    expectedQueries = 1;
+    // Without the sequence number every poll looks; with it, only one after another program
+    // changed the clipboard or after a failure.
+    const bool looks = !told_ || changed_ || retry_;
+    changed_ = retry_ = false;
+    const bool textOffered = offer_ == OFFER_TEXT || offer_ == OFFER_TEXT_WITHOUT_DATA;
     bool read = false;
-    if ((offer_ == OFFER_TEXT || offer_ == OFFER_TEXT_WITHOUT_DATA) && !held_) {
+    if (looks && textOffered && !held_) {
       expectedOpens = 1;
       if (offer_ == OFFER_TEXT) {
         read = !failLock_;
         failLock_ = false;
       }
     }
-    const std::string source = before.substr(0, CLIP_READ_MAX);
-    if (read) expectedRepaints = 1;
-    if (read && source != last) {
+    if (looks && textOffered && !read) retry_ = true;
+    // A text that is not valid UTF-16 is read once and left alone, as nothing.
+    const Read found = onClipboard_;
+    if (read && found.readable) expectedRepaints = 1;
+    if (read && found.readable && !(found == seen_)) {
       ++figures_.newTexts;
-      expectedLast = source;
+      // The same copy again right after its list went on the clipboard: the user's way back.
+      const bool keptAsCopied = expanded_ && found == expandedFrom_;
+      seen_ = found;
+      expanded_ = false;
+      const std::string& source = found.bytes;
       const int32_t request = RequestOf(source);
-      if (request != NO_REQUEST) {
+      if (keptAsCopied) {
+      } else if (request != NO_REQUEST) {
         quitQuestion = request == MODE_END;
         if (!quitQuestion) expectedMode = request;
         expectedTick = quitQuestion ? COUNTDOWN_QUIT_QUESTION : COUNTDOWN_MODE_TEXT;
@@ -183,10 +231,7 @@ void Session::Tick() {
       } else if (mode == MODE_EXPAND && HasAddressTrigger(source.c_str())) {
         ListVerdict verdict = CheckList(source, g_listBuf, g_lastText, source);
         if (verdict.fault) Broken(__FILE__, __LINE__, verdict.fault);
-        if (verdict.accepted) {
-          ++figures_.expansions;
-          expectedLast = g_lastText;  // the list's first line, as CheckList found
-        }
+        if (verdict.accepted) ++figures_.expansions;
         if (verdict.putOnClipboard) {
           bool allocated = !failAlloc_;
           failAlloc_ = false;
@@ -195,7 +240,20 @@ void Session::Tick() {
             wrote = !failSetData_;
             refused = failSetData_;
             failSetData_ = false;
-            written = verdict.clipboard;
+          }
+          utf8 = found.utf8;
+          written = utf8 ? Utf8Cut(g_listBuf, CLIP_WRITE_MAX) : verdict.clipboard;
+          if (wrote) {
+            // The list is no new copy: read back, it is what the program recorded.
+            onClipboard_ = Read{true, utf8, utf8 ? Utf8Cut(written, CLIP_READ_MAX)
+                                                 : written.substr(0, CLIP_READ_MAX)};
+            seen_ = onClipboard_;
+            expanded_ = true;
+            expandedFrom_ = found;
+          } else {
+            // Tried again at the next poll, which takes the copy for a new one.
+            retry_ = true;
+            seen_ = Read{};
           }
         }
       }
@@ -212,21 +270,31 @@ void Session::Tick() {
   SESSION_CHECK(!program_.Ended());
   SESSION_CHECK(g_tick == expectedTick);
   SESSION_CHECK(g_mode == expectedMode);
-  SESSION_CHECK(std::string(g_lastText) == expectedLast);
-  SESSION_CHECK(SimClipboardFormatQueries() - queries == expectedQueries);
+  if (tick < g_tickLimit) SESSION_CHECK(SimClipboardFormatQueries() == queries);
   SESSION_CHECK(SimClipboardOpenCount() - opens == expectedOpens);
   SESSION_CHECK(SimInvalidateCount() - repaints == expectedRepaints);
   if (quitQuestion) SESSION_CHECK(program_.ButtonsShown() == 2);
   bool hasText;
   const std::string after = ClipboardText(&hasText);
+  // The Unicode form is looked at only where the program placed it: a look at a text placed
+  // as CF_TEXT alone makes one.
+  std::u16string unicodeAfter;
   if (wrote) {
     ++figures_.writes;
     offer_ = OFFER_TEXT;
-    SESSION_CHECK(hasText && after == written);
+    std::u16string wide;
+    SESSION_CHECK(hasText && SimClipboardUnicode(&unicodeAfter));
+    if (utf8) {
+      SESSION_CHECK(Utf16FromUtf8(written, &wide));
+      SESSION_CHECK(unicodeAfter == wide);
+    } else {
+      SESSION_CHECK(after == written);
+    }
     SESSION_CHECK(SimClipboardOwner() == SimDialog());
   } else if (refused) {
     offer_ = OFFER_NOTHING;
-    SESSION_CHECK(!hasText && !IsClipboardFormatAvailable(CF_TEXT));
+    SESSION_CHECK(!hasText && !SimClipboardUnicode(&unicodeAfter));
+    SESSION_CHECK(!IsClipboardFormatAvailable(CF_TEXT));
     SESSION_CHECK(SimClipboardOwner() == SimDialog());
   } else {
     SESSION_CHECK(hasText == hadText && after == before);
@@ -254,25 +322,41 @@ void Session::WaitOutCountdown() {
 }
 
 void Session::Copy(const std::string& text) {
-  ++g_events;
   program_.Copy(text);
-  offer_ = OFFER_TEXT;
-  ++figures_.copies;
-  CheckAtRest();
+  // A read stops at the first NUL, and keeps the read limit's bytes.
+  onClipboard_ = Read{true, false, std::string(text.c_str()).substr(0, CLIP_READ_MAX)};
+  OtherProgramCopied(OFFER_TEXT);
+}
+
+// In the ANSI code page where it holds the first line, else in UTF-8 up to the read limit,
+// characters whole; not at all when it is not valid UTF-16.
+void Session::CopyUnicode(const UnicodeCopy& copied) {
+  SimClipboardCopyUnicode(copied.text);
+  const char* ansi = codePage_ == SHIFT_JIS ? copied.ansi932 : copied.ansi1252;
+  if (ansi) {
+    onClipboard_ = Read{true, false, std::string(ansi).substr(0, CLIP_READ_MAX)};
+  } else {
+    std::string utf8;
+    const bool valid = Utf8Prefix(copied.text, CLIP_READ_MAX, &utf8);
+    onClipboard_ = Read{valid, true, utf8};
+  }
+  OtherProgramCopied(OFFER_TEXT);
 }
 
 void Session::CopyImage() {
-  ++g_events;
   SimClipboardCopyImage();
-  offer_ = OFFER_IMAGE;
-  ++figures_.copies;
-  CheckAtRest();
+  OtherProgramCopied(OFFER_IMAGE);
 }
 
 void Session::OfferTextWithoutData() {
-  ++g_events;
   SimClipboardOfferTextWithoutData();
-  offer_ = OFFER_TEXT_WITHOUT_DATA;
+  OtherProgramCopied(OFFER_TEXT_WITHOUT_DATA);
+}
+
+void Session::OtherProgramCopied(Offer offer) {
+  ++g_events;
+  offer_ = offer;
+  changed_ = true;
   ++figures_.copies;
   CheckAtRest();
 }

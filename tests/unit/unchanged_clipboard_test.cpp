@@ -30,9 +30,13 @@ const std::string ADDRESS_LIST =
     "a://b/img03.jpg\r\n";
 const std::string TWO_RANGES = "a://b/10-12/img01-03.jpg";
 const std::string TWO_RANGES_LIST =
-    "a://b/10/img01.jpg\r\n"
-    "a://b/11/img01.jpg\r\n"
-    "a://b/12/img01.jpg\r\n";
+    "a://b/10-12/img01.jpg\r\n"
+    "a://b/10-12/img02.jpg\r\n"
+    "a://b/10-12/img03.jpg\r\n";
+// 912-byte lines: with its final volume line the list would pass the list buffer.
+const std::string TOO_LONG = "a://b/" + std::string(900, 'x') + ".r00-s99";
+const std::u16string UNPAIRED = u"https://example.com/\xD800img1-3.jpg";
+const std::u16string SNOWMAN_ADDRESS = u"https://example.com/\u2603img1-3.jpg";
 
 HWND Window() {
   static int window;
@@ -135,8 +139,9 @@ TEST(SequenceNumber, IsZeroAfterAResetUntilATestAsksForIt) {
 
 // ---- The program's polls -------------------------------------------------------------------
 
-// Counted from the first poll on. With the number, only what the program itself wrote is read
-// again; without it, every poll reads as it always did.
+// Counted from the first poll on. With the number, nothing is read again, not even the
+// program's own list; without it, every poll reads as it always did, and finds the list
+// it wrote unchanged.
 TEST(UnchangedClipboard, TenThousandTicksOpenItOnlyForWhatChangedAndEveryTimeWithoutTheNumber) {
   const struct {
     const char* name;
@@ -147,13 +152,11 @@ TEST(UnchangedClipboard, TenThousandTicksOpenItOnlyForWhatChangedAndEveryTimeWit
     int32_t mode;
   } cases[] = {
       {"another program's text", "hello", 0, REST_TICKS, "hello", MODE_EXPAND},
-      // The first poll wrote the list; the next reads it back and finds no range in it.
-      {"an address", ADDRESS, 1, REST_TICKS, ADDRESS_LIST, MODE_EXPAND},
+      {"an address", ADDRESS, 0, REST_TICKS, ADDRESS_LIST, MODE_EXPAND},
       // Its mode text shows for two ticks, which never read.
       {"a mode word", "clip 0", 0, REST_TICKS - 2, "clip 0", MODE_PAUSE},
-      // The first list is read back and replaced by the second, which is read back.
-      {"an address with two ranges", TWO_RANGES, 3, REST_TICKS + 1, TWO_RANGES_LIST,
-       MODE_EXPAND},
+      // The list's first line holds a range too: it stays a line of the list.
+      {"an address with two ranges", TWO_RANGES, 0, REST_TICKS, TWO_RANGES_LIST, MODE_EXPAND},
   };
   for (const auto& c : cases) {
     for (bool told : {true, false}) {
@@ -167,6 +170,46 @@ TEST(UnchangedClipboard, TenThousandTicksOpenItOnlyForWhatChangedAndEveryTimeWit
       EXPECT_EQ(g_mode, c.mode);
       EXPECT_EQ(g_tick, WATCHING);
       EXPECT_FALSE(p.Shown());
+    }
+  }
+}
+
+// A text the program reads and can do nothing with is read once, like any other, until the
+// clipboard changes; then the same text copied again is read once more.
+TEST(UnchangedClipboard, ATextThatComesToNothingIsReadOnceUntilTheClipboardChanges) {
+  const struct {
+    const char* name;
+    void (*copy)();
+    int opens;  // the read, and the write of a list
+    bool kept;  // the copy stays on the clipboard
+  } cases[] = {
+      {"another program's text", [] { SimClipboardCopyText("hello"); }, 1, true},
+      {"a range whose list is too long for its buffer", [] { SimClipboardCopyText(TOO_LONG); },
+       1, true},
+      {"a Unicode text with an unpaired surrogate", [] { SimClipboardCopyUnicode(UNPAIRED); },
+       1, true},
+      {"a Unicode address beyond the code page",
+       [] { SimClipboardCopyUnicode(SNOWMAN_ADDRESS); }, 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program p;
+    StartWatching(p, true, "before");
+    for (const char* changed : {"first copy", "copied again after another text"}) {
+      SCOPED_TRACE(changed);
+      c.copy();
+      std::u16string copied;
+      ASSERT_TRUE(SimClipboardUnicode(&copied));
+      int opens = p.Opens();
+      p.Tick(REST_TICKS);
+      EXPECT_EQ(p.Opens() - opens, c.opens);
+      std::u16string after;
+      ASSERT_TRUE(SimClipboardUnicode(&after));
+      EXPECT_EQ(after == copied, c.kept);
+      p.Copy("another");
+      opens = p.Opens();
+      p.Tick(REST_TICKS);
+      EXPECT_EQ(p.Opens() - opens, 1);
     }
   }
 }
@@ -269,10 +312,12 @@ std::string Moment(const Program& p) {
          "|" + std::to_string(g_mode) + "|" + std::to_string(g_tick) + "|" + g_lastText;
 }
 
-// Seeded random use: mostly ticks, texts and images copied, the clipboard held open, failed
-// allocations and hand-overs, answers to the quit question, new runs when one ends. A lock
-// that is to fail comes with a copy, so that the read of that copy takes it, with the number
-// or without it. Adds the opens to *opens.
+// Seeded random use: mostly ticks, texts (Unicode ones too) and images copied, the clipboard
+// held open, failed allocations and hand-overs, answers to the quit question, new runs when
+// one ends. A lock that is to fail comes with a copy, so that the read of that copy takes it,
+// with the number or without it. Adds the opens to *opens. With the number, a text that comes
+// to nothing (a list too long for its buffer, a text that is not valid UTF-16) is read at
+// most once until the clipboard changes.
 std::vector<std::string> RandomUse(bool told, int* opens) {
   std::mt19937_64 random(USE_SEED);
   auto below = [&random](int n) { return static_cast<int>(random() % static_cast<uint64_t>(n)); };
@@ -280,12 +325,22 @@ std::vector<std::string> RandomUse(bool told, int* opens) {
   Program p;
   SimClipboardTellSequence(told);
   p.Start();
+  int opensAtCopy = -1;  // the opens when a text that comes to nothing was copied, else -1
+  bool reported = false;
   for (int event = 0; event < USE_EVENTS; ++event) {
     const int pick = below(100);
+    const int opensBefore = p.Opens();
+    bool comesToNothing = false;
     if (pick < 70) {
       p.Tick();
+    } else if (pick < 75) {
+      const std::string text = CANNED_TEXTS[below(CANNED_TEXT_COUNT)];
+      p.Copy(text);
+      comesToNothing = text == TOO_LONG;
     } else if (pick < 78) {
-      p.Copy(CANNED_TEXTS[below(CANNED_TEXT_COUNT)]);
+      const UnicodeCopy& copied = UNICODE_TEXTS[below(UNICODE_TEXT_COUNT)];
+      SimClipboardCopyUnicode(copied.text);
+      comesToNothing = copied.text == UNPAIRED;
     } else if (pick < 81) {
       p.Copy(CONTROL_TEXTS[below(CONTROL_TEXT_COUNT)]);
     } else if (pick < 82) {
@@ -308,12 +363,19 @@ std::vector<std::string> RandomUse(bool told, int* opens) {
     } else {
       SimClick(IDC_OK);
     }
+    if (pick >= 70 && pick < 84) opensAtCopy = comesToNothing ? opensBefore : -1;
+    if (told && !reported && opensAtCopy >= 0 && p.Opens() - opensAtCopy > 1) {
+      ADD_FAILURE() << "event " << event << ": a text that comes to nothing was read "
+                    << p.Opens() - opensAtCopy << " times";
+      reported = true;
+    }
     moments.push_back(Moment(p));
     if (p.Ended()) {
       *opens += p.Opens();
       ResetProgram();
       SimClipboardTellSequence(told);
       p.Start();
+      opensAtCopy = -1;
     }
   }
   *opens += p.Opens();
