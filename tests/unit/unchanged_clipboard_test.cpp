@@ -327,6 +327,7 @@ std::vector<std::string> RandomUse(bool told, int* opens) {
   p.Start();
   int opensAtCopy = -1;  // the opens when a text that comes to nothing was copied, else -1
   bool reported = false;
+  bool lockFails = false;  // a failing lock waits for the next read, which it makes fail
   for (int event = 0; event < USE_EVENTS; ++event) {
     const int pick = below(100);
     const int opensBefore = p.Opens();
@@ -363,7 +364,10 @@ std::vector<std::string> RandomUse(bool told, int* opens) {
     } else {
       SimClick(IDC_OK);
     }
-    if (pick >= 70 && pick < 84) opensAtCopy = comesToNothing ? opensBefore : -1;
+    if (pick == 89) lockFails = true;
+    if (pick < 70 && p.Opens() > opensBefore) lockFails = false;
+    const bool changes = (pick >= 70 && pick < 83) || pick == 89;  // copies and offers
+    if (changes) opensAtCopy = comesToNothing && !lockFails ? opensBefore : -1;
     if (told && !reported && opensAtCopy >= 0 && p.Opens() - opensAtCopy > 1) {
       ADD_FAILURE() << "event " << event << ": a text that comes to nothing was read "
                     << p.Opens() - opensAtCopy << " times";
@@ -376,6 +380,7 @@ std::vector<std::string> RandomUse(bool told, int* opens) {
       SimClipboardTellSequence(told);
       p.Start();
       opensAtCopy = -1;
+      lockFails = false;
     }
   }
   *opens += p.Opens();
