@@ -28,8 +28,8 @@ void SimClipboardCopyUnicode(const std::u16string& text);
 void SimClipboardCopyUnicodeBlock(const std::string& block);
 // Another program copies a text as SimClipboardCopyText and SimClipboardCopyUnicode do, and
 // places after it the registered format named formatName (registered as
-// RegisterClipboardFormatW does) holding exactly the bytes of data, as a password manager
-// marks a secret.
+// RegisterClipboardFormatW does; none for an empty name) holding exactly the bytes of data,
+// as a password manager marks a secret.
 void SimClipboardCopyTextWithFormat(const std::string& bytes, const std::u16string& formatName,
                                     const std::string& data);
 void SimClipboardCopyUnicodeWithFormat(const std::u16string& text,
