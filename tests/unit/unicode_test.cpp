@@ -148,22 +148,25 @@ TEST(UnicodeText, ATextTheCodePageHoldsGivesTheBytesOfItsAnsiCopy) {
   }
 }
 
-// The program's own list is read back as written at the next poll: a first line with a second
-// range is expanded once more, with its characters intact. Code page 932 writes one character
-// two ways (87 90 and 81 E0 are both U+2252): the CF_TEXT list keeps the way it was copied.
-TEST(UnicodeText, TheProgramsOwnListIsExpandedOnceMoreWithItsCharactersIntact) {
+// The program's own list, read back at the next polls in the form it was written in, is no new
+// copy: a second range in its first line stays, and so do its characters. Code page 932 writes
+// one character two ways (87 90 and 81 E0 are both U+2252): the CF_TEXT list keeps the way it
+// was copied.
+TEST(UnicodeText, TheProgramsOwnListStaysWithItsCharactersIntact) {
   {
     Program p;
     p.Start();
     SimClipboardCopyUnicode(SITE + EMOJI + u"10-11/img1-2.jpg");
     p.Tick(TICKS_TO_FIRST_POLL + 3);
-    EXPECT_EQ(Pasted(), Lines({SITE + EMOJI + u"10/img1.jpg", SITE + EMOJI + u"11/img1.jpg"}));
+    EXPECT_EQ(Pasted(),
+              Lines({SITE + EMOJI + u"10-11/img1.jpg", SITE + EMOJI + u"10-11/img2.jpg"}));
   }
   Program p;
   p.Copy("a://b/\x87\x90" "10-11/img1-2.jpg");
   p.Start();
   p.Tick(TICKS_TO_FIRST_POLL + 3);
-  EXPECT_EQ(p.Clipboard(), "a://b/\x87\x90" "10/img1.jpg\r\na://b/\x87\x90" "11/img1.jpg\r\n");
+  EXPECT_EQ(p.Clipboard(),
+            "a://b/\x87\x90" "10-11/img1.jpg\r\na://b/\x87\x90" "10-11/img2.jpg\r\n");
 }
 
 // Only an ANSI list goes on as CF_TEXT first; a UTF-8 one goes on as Unicode, and the system
