@@ -257,13 +257,13 @@ TEST(StatusLanguage, JapaneseForAJapaneseUserEnglishForAnyOther) {
   const std::u16string mode = u"\"\u5C55\u958B\u30E2\u30FC\u30C9\" ";  // "展開モード"
   const Case cases[] = {
       // The Japanese from its code page 932 bytes, also where the system's code page is 1252.
-      {1252, JAPANESE, u"Quenlix ver1.1  \u3092\u8D77\u52D5\u3057\u307E\u3057\u305F\u3002",
+      {1252, JAPANESE, u"Quenlix ver1.2  \u3092\u8D77\u52D5\u3057\u307E\u3057\u305F\u3002",
        mode + u"\u3067\u3059\u3002",
        mode + u"\u3092\u4E00\u6642\u505C\u6B62\u3057\u307E\u3059\u3002",
        u"Quenlix \u3092\u7D42\u4E86\u3057\u307E\u3059\u304B", u"\uFF77\uFF6C\uFF9D\uFF7E\uFF99"},
-      {932, ENGLISH, u"Quenlix ver1.1 has started.", u"Expansion mode is on.",
+      {932, ENGLISH, u"Quenlix ver1.2 has started.", u"Expansion mode is on.",
        u"Expansion mode is paused.", u"Quit Quenlix?", u"Cancel"},
-      {1252, 0x0407, u"Quenlix ver1.1 has started.", u"Expansion mode is on.",
+      {1252, 0x0407, u"Quenlix ver1.2 has started.", u"Expansion mode is on.",
        u"Expansion mode is paused.", u"Quit Quenlix?", u"Cancel"},
   };
   for (const Case& c : cases) {
