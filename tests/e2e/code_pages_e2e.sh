@@ -169,8 +169,8 @@ stays() {
   local deadline=$(($(now_ns) + POLL_WAIT * 1000000000))
   until polled_since "$REST_POLLS"; do
     if ! unicode_is "$file"; then
-      echo "    $what: expected $(summary "$file")"
-      echo "    $what: came back $(summary "$work/got")"
+      echo "    $what: expected to stay $(summary "$file")"
+      echo "    $what: changed to $(summary "$work/got")"
       return 1
     fi
     if (($(now_ns) > deadline)); then
