@@ -146,16 +146,17 @@ TEST(UnchangedClipboard, TenThousandTicksOpenItOnlyForWhatChangedAndEveryTimeWit
   const struct {
     const char* name;
     const std::string& copied;
-    int opensTold;    // the program's own writes and their reads back
-    int opensUntold;  // a read at every poll, and the writes
+    int opensTold;    // none: the program's own list is no new copy
+    int opensUntold;  // a read at every poll
     const std::string& clipboard;
     int32_t mode;
   } cases[] = {
       {"another program's text", "hello", 0, REST_TICKS, "hello", MODE_EXPAND},
+      // The first poll wrote the list; read back, it is the text last seen.
       {"an address", ADDRESS, 0, REST_TICKS, ADDRESS_LIST, MODE_EXPAND},
       // Its mode text shows for two ticks, which never read.
       {"a mode word", "clip 0", 0, REST_TICKS - 2, "clip 0", MODE_PAUSE},
-      // The list's first line holds a range too: it stays a line of the list.
+      // The range left in the list's first line is the program's own: the list stays.
       {"an address with two ranges", TWO_RANGES, 0, REST_TICKS, TWO_RANGES_LIST, MODE_EXPAND},
   };
   for (const auto& c : cases) {
