@@ -31,13 +31,11 @@ CodePageRules g_rules[CODE_PAGE_COUNT];
 
 // Under Shift JIS a line holds no line break but a leading one, which no CR LF pair can
 // start: the list's CR LF pairs are its line ends. Every line ends in one, unless the write
-// limit cut the list; there are at most the capped numbered lines and a first volume; and
-// the first line is the last text.
+// limit cut the list; and there are at most the capped numbered lines and a first volume.
 void CheckLines(const std::string& list) {
   int lines = 0;
   size_t start = 0;
   for (size_t end; (end = list.find(LINE_END, start)) != std::string::npos; start = end + 2) {
-    if (lines == 0) FUZZ_CHECK(list.compare(0, end, g_lastText) == 0);
     ++lines;
   }
   FUZZ_CHECK(lines >= 1 && lines <= LIST_LINES_MAX + 1);
@@ -131,16 +129,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BytesCopy(g_lastText, UNSET_LAST_TEXT);
   int result = ExpandRange(Window());
 
-  ListVerdict verdict = CheckList(read, g_listBuf, g_lastText, UNSET_LAST_TEXT);
+  ListVerdict verdict = CheckList(read, g_listBuf);
   if (verdict.fault) {
     std::fprintf(stderr, "list fault: %s\n", verdict.fault);
     FUZZ_CHECK(verdict.fault == nullptr);
   }
-  FUZZ_CHECK(result == (verdict.accepted ? EXPAND_DONE : EXPAND_LEFT_ALONE));
+  // A list too long for its buffer leaves the copied text as if it held no range.
+  FUZZ_CHECK(result == (verdict.putOnClipboard ? EXPAND_DONE : EXPAND_LEFT_ALONE));
   const std::u16string unicodeAfter = ClipboardUnicode();
   if (!verdict.putOnClipboard) {
     FUZZ_CHECK(unicodeAfter == unicodeBefore);
     if (!unicode) FUZZ_CHECK(ClipboardText() == onClipboard);
+    FUZZ_CHECK(std::string(g_lastText) == UNSET_LAST_TEXT);
   } else if (ReadInUtf8(codePage)) {
     // A UTF-8 list is cut at the write limit where a character ends. Its counters may have
     // counted a byte of a character into no UTF-8 at all; only a valid list has a known form.
@@ -148,12 +148,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::u16string wide;
     if (Utf16FromUtf8(written, &wide)) FUZZ_CHECK(unicodeAfter == wide);
     if (codePage == CP_UTF8) FUZZ_CHECK(ClipboardText() == written);
+    // The program takes its list for the text last seen, as a read would take it back.
+    FUZZ_CHECK(std::string(g_lastText) == Utf8Cut(written, CLIP_READ_MAX));
   } else {
     const std::string after = ClipboardText();
     FUZZ_CHECK(after == verdict.clipboard);
     FUZZ_CHECK(unicodeAfter == Widened(after));
     FUZZ_CHECK(after.size() <= static_cast<size_t>(CLIP_WRITE_MAX));
     if (codePage == SHIFT_JIS) CheckLines(after);
+    FUZZ_CHECK(std::string(g_lastText) == after.substr(0, CLIP_READ_MAX));
   }
   if (verdict.putOnClipboard) FUZZ_CHECK(SimClipboardOwner() == Window());
   FUZZ_CHECK(!SimClipboardIsOpen());

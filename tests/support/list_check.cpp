@@ -31,8 +31,7 @@ std::string AsText(const std::string& bytes) { return std::string(bytes.c_str())
 
 }  // namespace
 
-ListVerdict CheckList(const std::string& source, const char* list, const char* lastText,
-                      const std::string& lastTextBefore) {
+ListVerdict CheckList(const std::string& source, const char* list) {
   ListVerdict verdict = {nullptr, false, false, std::string()};
   char text[CLIP_TEXT_SIZE] = {};
   std::memcpy(text, source.data(), std::min<size_t>(source.size(), CLIP_READ_MAX));
@@ -41,7 +40,6 @@ ListVerdict CheckList(const std::string& source, const char* list, const char* l
   const std::string listed(list);
   if (!verdict.accepted) {
     if (!listed.empty()) verdict.fault = "a list was made of a text left alone";
-    if (lastTextBefore != lastText) verdict.fault = "a text left alone changed the last text";
     return verdict;
   }
   if (spec.itemCount < 1 || spec.letterSteps < 0) {
@@ -62,7 +60,6 @@ ListVerdict CheckList(const std::string& source, const char* list, const char* l
       working.find("r00") != std::string::npos || working.find("R00") != std::string::npos;
 
   std::string expected;
-  std::string firstLine;
   int total = 0;
   int32_t passes = 0;
   for (int32_t j = 0; j <= spec.letterSteps && total < LIST_LINES_MAX; ++j, ++passes) {
@@ -71,9 +68,7 @@ ListVerdict CheckList(const std::string& source, const char* list, const char* l
     std::string counter = line.substr(sep - width, width);
     for (int32_t i = 0; i < spec.itemCount && total < LIST_LINES_MAX; ++i, ++total) {
       if (expected.size() < static_cast<size_t>(LIST_APPEND_LIMIT)) {
-        std::string numbered = AsText(head + counter + tail);
-        if (expected.empty()) firstLine = numbered;
-        expected += numbered + LINE_END;
+        expected += AsText(head + counter + tail) + LINE_END;
       }
       CountUp(&counter);
     }
@@ -91,7 +86,6 @@ ListVerdict CheckList(const std::string& source, const char* list, const char* l
   }
 
   if (listed != expected) verdict.fault = "the list is not the list of the copied text";
-  if (firstLine != lastText) verdict.fault = "the last text is not the list's first line";
   verdict.putOnClipboard = fits;
   verdict.clipboard = expected.substr(0, CLIP_WRITE_MAX);
   return verdict;

@@ -16,7 +16,5 @@ struct ListVerdict {
 };
 
 // source: the copied text as a read leaves it (at most 1014 bytes, up to its first NUL).
-// list: g_listBuf after ExpandRange ran on it; lastText: g_lastText after it.
-// lastTextBefore: g_lastText before it, which stays when no list was made.
-ListVerdict CheckList(const std::string& source, const char* list, const char* lastText,
-                      const std::string& lastTextBefore);
+// list: g_listBuf after ExpandRange ran on it.
+ListVerdict CheckList(const std::string& source, const char* list);

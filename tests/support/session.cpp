@@ -229,7 +229,7 @@ void Session::Tick() {
         expectedTick = quitQuestion ? COUNTDOWN_QUIT_QUESTION : COUNTDOWN_MODE_TEXT;
         step = true;
       } else if (mode == MODE_EXPAND && HasAddressTrigger(source.c_str())) {
-        ListVerdict verdict = CheckList(source, g_listBuf, g_lastText, source);
+        ListVerdict verdict = CheckList(source, g_listBuf);
         if (verdict.fault) Broken(__FILE__, __LINE__, verdict.fault);
         if (verdict.accepted) ++figures_.expansions;
         if (verdict.putOnClipboard) {
