@@ -10,6 +10,7 @@
 
 #include "tests/support/code_page.h"
 #include "tests/support/program.h"
+#include "watch/watch.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr int QUIET_TICKS_AFTER_A_MODE_WORD = 2;  // shown, then hidden, with no
 constexpr int LATER_POLLS = 3;                    // polls a list must outlast
 constexpr int QUIT_BUTTONS = 2;
 constexpr int DATED_IMAGES = 20;
+constexpr size_t LONG_FOLDER_BYTES = 900;  // within a read's limit in the code page
 constexpr int WRITE_OPEN = 2;  // a poll opens the clipboard to read it, then to write the list
 
 // Languages of the UI and the keyboard. A text copied without CF_LOCALE takes the keyboard's
@@ -89,20 +91,23 @@ const std::string IMAGE_LIST =
     "https://example.com/img1.jpg\r\n"
     "https://example.com/img2.jpg\r\n"
     "https://example.com/img3.jpg\r\n";
-const std::u16string EMOJI_IMAGES = SITE_W + u"\U0001F600img1-3.jpg";  // 😀
+const std::u16string EMOJI = u"\U0001F600";  // 😀
+const std::u16string EMOJI_IMAGES = SITE_W + EMOJI + u"img1-3.jpg";
 
 std::string LocalAddress(const System& s) { return SITE + s.word + "/img1-3.jpg"; }
 std::u16string LocalAddressW(const System& s) { return SITE_W + s.wordW + u"/img1-3.jpg"; }
 
-// The list of the local address, in both forms.
-void ExpectLocalList(Program& p, const System& s) {
-  EXPECT_EQ(p.Clipboard(), Lines<std::string>({SITE + s.word + "/img1.jpg",
-                                               SITE + s.word + "/img2.jpg",
-                                               SITE + s.word + "/img3.jpg"}));
-  EXPECT_EQ(Pasted(), Lines<std::u16string>({SITE_W + s.wordW + u"/img1.jpg",
-                                             SITE_W + s.wordW + u"/img2.jpg",
-                                             SITE_W + s.wordW + u"/img3.jpg"}));
+// The list of the address of a folder, in both forms of the folder's name.
+void ExpectList(Program& p, const std::string& folder, const std::u16string& folderW) {
+  EXPECT_EQ(p.Clipboard(), Lines<std::string>({SITE + folder + "/img1.jpg",
+                                               SITE + folder + "/img2.jpg",
+                                               SITE + folder + "/img3.jpg"}));
+  EXPECT_EQ(Pasted(), Lines<std::u16string>({SITE_W + folderW + u"/img1.jpg",
+                                             SITE_W + folderW + u"/img2.jpg",
+                                             SITE_W + folderW + u"/img3.jpg"}));
 }
+
+void ExpectLocalList(Program& p, const System& s) { ExpectList(p, s.word, s.wordW); }
 
 // ---- The cases ----------------------------------------------------------------------------
 // Each starts at a poll with the program watching, on an empty clipboard.
@@ -119,6 +124,25 @@ void LocalUnicode(Program& p, const System& s) {
   SimClipboardCopyUnicode(LocalAddressW(s));
   p.Tick();
   ExpectLocalList(p, s);
+  ExpectStays(p);
+}
+
+// A first line that a read keeps whole in the code page but not in UTF-8, then a line the
+// code page cannot hold: the first line alone decides, and it takes the code page's path.
+void LongLineThenEmoji(Program& p, const System& s) {
+  std::string folder;
+  std::u16string folderW;
+  while (folder.size() + s.word.size() <= LONG_FOLDER_BYTES) {
+    folder += s.word;
+    folderW += s.wordW;
+  }
+  const std::u16string copied = SITE_W + folderW + u"/img1-3.jpg\r\n" + EMOJI;
+  ASSERT_GT(WideCharToMultiByte(CP_UTF8, 0, copied.c_str(), static_cast<int>(copied.size()),
+                                nullptr, 0, nullptr, nullptr),
+            CLIP_READ_MAX);
+  SimClipboardCopyUnicode(copied);
+  p.Tick();
+  ExpectList(p, folder, folderW);
   ExpectStays(p);
 }
 
@@ -177,8 +201,8 @@ void CopiedAgainAfterAnother(Program& p, const System& s) {
 }
 
 std::u16string EmojiList() {
-  return Lines<std::u16string>({SITE_W + u"\U0001F600img1.jpg", SITE_W + u"\U0001F600img2.jpg",
-                                SITE_W + u"\U0001F600img3.jpg"});
+  return Lines<std::u16string>(
+      {SITE_W + EMOJI + u"img1.jpg", SITE_W + EMOJI + u"img2.jpg", SITE_W + EMOJI + u"img3.jpg"});
 }
 
 // Under UTF-8 the emoji is in the ANSI form too.
@@ -257,27 +281,32 @@ void CopyBeforeTheWrite(Program& p, const System&) {
             "https://example.com/img5.jpg\r\n");
 }
 
+// Where a case has something to show; nullptr: on every system.
+bool HasTildeTrail(const System& s) { return !s.tildeTrail.empty(); }
+bool IsNotUtf8(const System& s) { return s.codePage != CP_UTF8; }
+
 struct Case {
   const char* name;
   void (*run)(Program& p, const System& s);
-  bool needsTildeTrail;
+  bool (*appliesTo)(const System& s);
 };
 
 const Case CASES[] = {
-    {"LocalText", LocalText, false},
-    {"LocalUnicode", LocalUnicode, false},
-    {"TwoLines", TwoLines, false},
-    {"TrailingCrLf", TrailingCrLf, false},
-    {"LfOnly", LfOnly, false},
-    {"TwoRanges", TwoRanges, false},
-    {"DatedFolder", DatedFolder, false},
-    {"CopiedAgain", CopiedAgain, false},
-    {"CopiedAgainAfterAnother", CopiedAgainAfterAnother, false},
-    {"Emoji", Emoji, false},
-    {"EmojiCopiedAgain", EmojiCopiedAgain, false},
-    {"TildeTrail", TildeTrail, true},
-    {"ControlWords", ControlWords, false},
-    {"CopyBeforeTheWrite", CopyBeforeTheWrite, false},
+    {"LocalText", LocalText, nullptr},
+    {"LocalUnicode", LocalUnicode, nullptr},
+    {"LongLineThenEmoji", LongLineThenEmoji, IsNotUtf8},
+    {"TwoLines", TwoLines, nullptr},
+    {"TrailingCrLf", TrailingCrLf, nullptr},
+    {"LfOnly", LfOnly, nullptr},
+    {"TwoRanges", TwoRanges, nullptr},
+    {"DatedFolder", DatedFolder, nullptr},
+    {"CopiedAgain", CopiedAgain, nullptr},
+    {"CopiedAgainAfterAnother", CopiedAgainAfterAnother, nullptr},
+    {"Emoji", Emoji, nullptr},
+    {"EmojiCopiedAgain", EmojiCopiedAgain, nullptr},
+    {"TildeTrail", TildeTrail, HasTildeTrail},
+    {"ControlWords", ControlWords, nullptr},
+    {"CopyBeforeTheWrite", CopyBeforeTheWrite, nullptr},
 };
 
 struct Row {
@@ -290,7 +319,7 @@ std::vector<Row> Rows() {
   std::vector<Row> rows;
   for (const System& s : SYSTEMS) {
     for (const Case& c : CASES) {
-      if (c.needsTildeTrail && s.tildeTrail.empty()) continue;
+      if (c.appliesTo && !c.appliesTo(s)) continue;
       for (bool told : {false, true}) rows.push_back({&s, &c, told});
     }
   }
