@@ -45,6 +45,7 @@ const System SYSTEMS[] = {
     {1250, CZECH, "p\xF8\xEDloha", u"p\u0159\u00EDloha", ""},  // příloha
     {1251, RUSSIAN, "\xF4\xEE\xF2\xEE", u"\u0444\u043E\u0442\u043E", ""},  // фото
     {1252, ENGLISH, "gr\xF6\xDF" "e", u"gr\u00F6\u00DF" "e", ""},  // größe
+    // εικόνα
     {1253, GREEK, "\xE5\xE9\xEA\xFC\xED\xE1", u"\u03B5\u03B9\u03BA\u03CC\u03BD\u03B1", ""},
     {1254, TURKISH, "\xFD\xFE\xFDk", u"\u0131\u015F\u0131k", ""},  // ışık
     {1255, HEBREW, "\xFA\xEE\xE5\xF0\xE4", u"\u05EA\u05DE\u05D5\u05E0\u05D4", ""},  // תמונה
