@@ -14,8 +14,6 @@ constexpr UINT POLL_PERIOD_MS = 1000;
 extern int32_t g_tick;
 extern const int32_t g_tickLimit;
 
-// What GetClipboardSequenceNumber gives where the system keeps no sequence number.
-constexpr DWORD CLIP_SEQUENCE_NONE = 0;
 // The clipboard's sequence number at the last poll that read it and left nothing to do, or
 // CLIP_SEQUENCE_NONE: while the number stays there, a poll leaves the clipboard alone.
 extern DWORD g_restSequence;

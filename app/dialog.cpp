@@ -14,7 +14,7 @@ constexpr INT_PTR DIALOG_RESULT = 1;
 void StartUp(HWND dialog) {
   g_mode = MODE_EXPAND;
   g_clipText[0] = 0;
-  g_lastText[0] = 0;
+  CheckForget();
   g_restSequence = CLIP_SEQUENCE_NONE;  // nothing has been read yet
   StatusTextsChoose();
   BytesFormat(g_msgBuf, g_statusTexts->startFormat, PRODUCT_NAME, PRODUCT_VERSION);

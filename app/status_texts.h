@@ -9,7 +9,7 @@
 constexpr UINT STATUS_TEXT_CODE_PAGE = 932;
 
 constexpr char PRODUCT_NAME[] = "Quenlix";
-constexpr char PRODUCT_VERSION[] = "ver1.1 ";  // the blank is part of the version text
+constexpr char PRODUCT_VERSION[] = "ver1.2 ";  // the blank is part of the version text
 
 struct StatusTexts {
   const char* startFormat;   // with the product name and the version

@@ -21,19 +21,24 @@ void CountdownStep(HWND dialog) {
 // A read at an unchanged sequence number would find the very text that the last read left
 // nothing to do with, and so would do nothing again: such a poll does not open the clipboard,
 // which another program may want at that moment (and Wine keeps a little memory for good at
-// every fetch of a process's own data). A read that failed and a list that was made, whether
-// or not it reached the clipboard, leave something to do: the next poll reads again, as does
-// every poll where the system keeps no number.
+// every fetch of a process's own data). The program's own list is no new copy either: the poll
+// rests on the number its write left. A read that failed and a list that could not be written
+// leave something to do: the next poll reads again, as does every poll where the system keeps
+// no number.
 void Poll(HWND dialog) {
   const DWORD sequence = GetClipboardSequenceNumber();
   if (sequence != CLIP_SEQUENCE_NONE && sequence == g_restSequence) return;
-  const bool read = GetClipText(dialog, g_clipText) == CLIP_DONE;
-  const int check = read ? CheckClip(dialog, &g_tick) : CHECK_NOTHING;
+  const int got = GetClipText(dialog, g_clipText);
+  const int check = got == CLIP_DONE ? CheckClip(dialog, &g_tick) : CHECK_NOTHING;
   // A control word has just started a countdown: show its text in this same tick.
   if (g_tick < g_tickLimit) CountdownStep(dialog);
-  bool rest = read;
-  if (check == CHECK_EXPAND) rest = ExpandRange(dialog) == EXPAND_LEFT_ALONE;
-  g_restSequence = rest ? sequence : CLIP_SEQUENCE_NONE;
+  DWORD rest = got == CLIP_FAILED ? CLIP_SEQUENCE_NONE : sequence;
+  if (check == CHECK_EXPAND) {
+    const int expanded = ExpandRange(dialog);
+    if (expanded == EXPAND_DONE) rest = GetClipboardSequenceNumber();
+    if (expanded == EXPAND_NOT_WRITTEN) rest = CLIP_SEQUENCE_NONE;
+  }
+  g_restSequence = rest;
 }
 
 }  // namespace

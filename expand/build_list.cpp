@@ -4,7 +4,6 @@
 
 #include "expand/expand.h"
 #include "text/text.h"
-#include "watch/watch.h"
 
 char g_listBuf[LIST_BUF_SIZE];
 
@@ -96,10 +95,7 @@ void BuildList(const char* text, const RangeSpec& spec, ListMade* list) {
   for (int32_t j = 0; j <= spec.letterSteps && total < LIST_LINES_MAX; ++j) {
     for (int32_t i = 0; i < spec.itemCount && total < LIST_LINES_MAX; ++i, ++total) {
       // Past the append limit a line is not written but still counts, and the counter runs.
-      if (list->length < LIST_APPEND_LIMIT) {
-        Append(list, line);
-        if (i == 0 && j == 0) BytesCopy(g_lastText, line.bytes);
-      }
+      if (list->length < LIST_APPEND_LIMIT) Append(list, line);
       CountUp(&line);
     }
     // The next pass starts from the start number again, with the next letter.

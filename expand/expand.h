@@ -39,8 +39,9 @@ constexpr int RANGE_FALLING_LETTERS = 8;  // the end letter comes before the sta
 constexpr int RANGE_REASONS = 9;
 
 // Result codes of ExpandRange.
-constexpr int EXPAND_DONE = 0;        // a list was generated
-constexpr int EXPAND_LEFT_ALONE = 1;  // the text carries no range to expand
+constexpr int EXPAND_DONE = 0;         // its list is on the clipboard
+constexpr int EXPAND_LEFT_ALONE = 1;   // the text carries no range, or one too long to list
+constexpr int EXPAND_NOT_WRITTEN = 2;  // its list could not be put on the clipboard
 
 // What recognition hands to list generation.
 struct RangeSpec {
@@ -74,10 +75,8 @@ bool FindRange(char* text, RangeSpec* spec);
 // FindRange, saying why: RANGE_FOUND with spec filled, or the reason the text is left alone
 // (spec untouched). Cuts text exactly as FindRange does.
 int ExamineRange(char* text, RangeSpec* spec);
-// Writes the list for an accepted text into g_listBuf from its start, records its first line
-// as the last text, and says in *list what it wrote.
+// Writes the list for an accepted text into g_listBuf from its start, and says in *list what
+// it wrote.
 void BuildList(const char* text, const RangeSpec& spec, ListMade* list);
-// Expands g_clipText and puts a list that fits on the clipboard: EXPAND_DONE when a list was
-// generated, whether or not it reached the clipboard; EXPAND_LEFT_ALONE when the text was
-// left alone.
+// Expands g_clipText and puts a list that fits on the clipboard: EXPAND_DONE, or why not.
 int ExpandRange(HWND window);

@@ -10,7 +10,14 @@ int ExpandRange(HWND window) {
   if (!FindRange(g_clipText, &spec)) return EXPAND_LEFT_ALONE;
   ListMade list;
   BuildList(g_clipText, spec, &list);
-  // A list too long for its buffer leaves the copied text on the clipboard.
-  if (list.fits) PutClipText(window, g_listBuf);
+  // A list too long for its buffer leaves the copied text on the clipboard: reading it again
+  // would make the same list.
+  if (!list.fits) return EXPAND_LEFT_ALONE;
+  if (PutClipText(window, g_listBuf) != CLIP_DONE) {
+    // The copied text is still there, or a newer copy is: either is new at the next poll.
+    CheckForget();
+    return EXPAND_NOT_WRITTEN;
+  }
+  CheckListWritten(g_listBuf);
   return EXPAND_DONE;
 }

@@ -26,15 +26,16 @@ constexpr int VOLUMES_PER_LETTER = 100;
 constexpr int VOLUME_COUNTER_LEN = 3;
 
 // Keeps only the first line of text and returns the length of what is left. Byte 0 is never
-// looked at, so a text that begins with a line break keeps it. Only a CR or LF that the code
-// page reports invalid cuts; where every byte counts as single-byte nothing is cut. Cutting
-// leaves the types of the bytes before the cut as they were.
+// looked at, so a text that begins with a line break keeps it. A CR or LF cuts wherever it is
+// a character of its own, on a single-byte code page as on a double-byte one: only the second
+// byte of a double-byte character is none. Cutting leaves the types of the bytes before the
+// cut as they were.
 int CutFirstLine(char* text, signed char* types) {
   int length = static_cast<int>(strnlen(text, CLIP_TEXT_SIZE));
   TextByteTypes(text, types, length);
   for (int i = 1; i < length; ++i) {
     i += static_cast<int>(std::strcspn(text + i, LINE_BREAKS));
-    if (i < length && types[i] == BT_INVALID) {
+    if (i < length && types[i] != BT_TRAIL) {
       text[i] = 0;
       return i;
     }

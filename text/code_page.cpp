@@ -13,7 +13,7 @@ namespace {
 constexpr WCHAR BLANK = ' ';
 // Room for one character of any code page; a lower-case form longer than one byte is not kept.
 constexpr int CHAR_BYTES_MAX = 4;
-constexpr int CASE_FALLBACK_SHIFT = 'a' - 'A';
+constexpr int ASCII_CASE_SHIFT = 'a' - 'A';
 
 // An inclusive byte range; a range whose last byte is 0 is unused.
 struct ByteRange {
@@ -103,11 +103,14 @@ void TakeCaseClasses(CodePageRules& rules, UINT codePage) {
       LCMapStringW(rules.caseLocale, LCMAP_LOWERCASE, wide, BYTE_VALUES, lower, BYTE_VALUES) ==
           BYTE_VALUES;
   for (int b = 0; b < BYTE_VALUES; ++b) {
-    bool upper = described ? isChar[b] && (types[b] & C1_UPPER) : (b >= 'A' && b <= 'Z');
+    // A to Z lower to a to z on every code page, whatever a locale's own rule says (Turkish
+    // lowers I to a dotless i): the control words are ASCII.
+    bool ascii = b >= 'A' && b <= 'Z';
+    bool upper = ascii || (described && isChar[b] && (types[b] & C1_UPPER));
     if (!upper) continue;
     rules.byteClass[b] |= BC_UPPER;
-    rules.caseMap[b] = described ? LowerByte(codePage, lower[b], b)
-                                 : static_cast<unsigned char>(b + CASE_FALLBACK_SHIFT);
+    rules.caseMap[b] = ascii ? static_cast<unsigned char>(b + ASCII_CASE_SHIFT)
+                             : LowerByte(codePage, lower[b], b);
   }
 }
 

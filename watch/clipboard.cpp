@@ -14,23 +14,62 @@ struct Offer {
 
 constexpr int WRITE_FORMATS_MAX = 3;
 
-// The text format that was placed on the clipboard, which comes before those that Windows
-// makes of it. A copy's own bytes are what the user copied; a CF_TEXT made from a Unicode
-// text has lost what the code page of the clipboard's locale lacks.
-UINT FirstTextFormat() {
-  for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format))
-    if (format == CF_TEXT || format == CF_UNICODETEXT) return format;
-  return CF_TEXT;
+// The sequence number of the content that the last read found, taken with the clipboard open
+// so that nothing can have changed in between: a write goes only over that content.
+DWORD g_readSequence = CLIP_SEQUENCE_NONE;
+
+// Registered formats by which a program, a password manager say, asks clipboard programs to
+// leave its copy alone: the first two by being there, the others by holding a DWORD 0.
+constexpr UINT REGISTERED_FORMAT_FIRST = 0xC000;
+constexpr const WCHAR* MARKS_BY_PRESENCE[] = {
+    WIDE_TEXT("ExcludeClipboardContentFromMonitorProcessing"),
+    WIDE_TEXT("Clipboard Viewer Ignore"),
+};
+constexpr const WCHAR* MARKS_BY_ZERO[] = {
+    WIDE_TEXT("CanIncludeInClipboardHistory"),
+    WIDE_TEXT("CanUploadToCloudClipboard"),
+};
+
+bool HoldsZero(UINT format) {
+  HANDLE data = GetClipboardData(format);
+  const void* bytes = data ? GlobalLock(data) : nullptr;
+  if (!bytes) return false;
+  DWORD value = 1;
+  if (GlobalSize(data) >= sizeof value) memcpy(&value, bytes, sizeof value);
+  GlobalUnlock(data);
+  return value == 0;
+}
+
+bool IsPrivacyMark(UINT format) {
+  if (format < REGISTERED_FORMAT_FIRST) return false;
+  for (const WCHAR* name : MARKS_BY_PRESENCE)
+    if (RegisterClipboardFormatW(name) == format) return true;
+  for (const WCHAR* name : MARKS_BY_ZERO)
+    if (RegisterClipboardFormatW(name) == format) return HoldsZero(format);
+  return false;
+}
+
+// The text format to read is the one that was placed on the clipboard, which comes before those
+// that Windows makes of it: a copy's own bytes are what the user copied, while a CF_TEXT made
+// from a Unicode text has lost what the code page of the clipboard's locale lacks. Zero for a
+// copy that carries a privacy mark, wherever the mark stands.
+UINT TextFormatToRead() {
+  UINT text = 0;
+  for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) {
+    if (IsPrivacyMark(format)) return 0;
+    if (text == 0 && (format == CF_TEXT || format == CF_UNICODETEXT)) text = format;
+  }
+  return text != 0 ? text : CF_TEXT;
 }
 
 // Another program may have left its text without a terminator, so the search for it stays
 // within the block, and goes one byte past the read limit, which tells whether the text goes
 // on there. Windows may report a block larger than was asked for; the bytes it adds are still
 // the block's. The zero fill terminates what is kept.
-bool ReadAnsi(char* buf) {
+int ReadAnsi(char* buf) {
   HANDLE data = GetClipboardData(CF_TEXT);
   const char* text = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
-  if (!text) return false;
+  if (!text) return CLIP_FAILED;
   TextUseUtf8(false);
   SIZE_T blockSize = GlobalSize(data);
   size_t span = blockSize < CLIP_READ_MAX + 1 ? blockSize : CLIP_READ_MAX + 1;
@@ -38,17 +77,28 @@ bool ReadAnsi(char* buf) {
   int length = static_cast<int>(end ? end - text : span);
   memcpy(buf, text, ClipReadLength(text, length));
   GlobalUnlock(data);
-  return true;
+  return CLIP_DONE;
 }
 
 // The same guard in code units: an odd last byte is no unit.
-bool ReadUnicode(char* buf) {
+int ReadUnicode(char* buf) {
   HANDLE data = GetClipboardData(CF_UNICODETEXT);
   const WCHAR* text = data ? static_cast<const WCHAR*>(GlobalLock(data)) : nullptr;
-  if (!text) return false;
+  if (!text) return CLIP_FAILED;
   bool read = ClipTextFromUnicode(text, GlobalSize(data) / sizeof(WCHAR), buf);
   GlobalUnlock(data);
-  return read;
+  return read ? CLIP_DONE : CLIP_IGNORED;
+}
+
+int ReadText(char* buf) {
+  switch (TextFormatToRead()) {
+    case CF_TEXT:
+      return ReadAnsi(buf);
+    case CF_UNICODETEXT:
+      return ReadUnicode(buf);
+    default:
+      return CLIP_IGNORED;
+  }
 }
 
 // A movable, zero-filled block of size bytes, locked for filling; nullptr when there is no
@@ -105,11 +155,11 @@ int GetClipText(HWND window, char* buf) {
   if (!IsClipboardFormatAvailable(CF_TEXT)) return CLIP_FAILED;
   // A failed open needs no test of its own: the fetch then finds no data.
   OpenClipboard(window);
-  bool read = FirstTextFormat() == CF_UNICODETEXT ? ReadUnicode(buf) : ReadAnsi(buf);
+  g_readSequence = GetClipboardSequenceNumber();
+  int result = ReadText(buf);
   CloseClipboard();
-  if (!read) return CLIP_FAILED;
-  InvalidateRect(window, nullptr, TRUE);
-  return CLIP_DONE;
+  if (result == CLIP_DONE) InvalidateRect(window, nullptr, TRUE);
+  return result;
 }
 
 // A list in the ANSI code page goes on as CF_TEXT first, so that the next read takes back
@@ -127,16 +177,26 @@ int PutClipText(HWND window, const char* text) {
   offers[count++] = {CF_LOCALE, LocaleBlock()};
   bool ready = true;
   for (int i = 0; i < count; i++) ready = ready && offers[i].block;
+  // A copy made since the read is the user's newest: it is read at the next poll, never
+  // written over. Where the system keeps no number, the write goes on.
   if (!ready || !OpenClipboard(window)) {
+    FreeOffers(offers, 0, count);
+    return CLIP_FAILED;
+  }
+  DWORD sequence = GetClipboardSequenceNumber();
+  if (sequence != CLIP_SEQUENCE_NONE && sequence != g_readSequence) {
+    CloseClipboard();
     FreeOffers(offers, 0, count);
     return CLIP_FAILED;
   }
   EmptyClipboard();
   // Once accepted a block is the clipboard's; a refused one, and those not yet offered, are
-  // still ours to free.
+  // still ours to free. The formats placed before a refusal go again: they would be part of
+  // the list, read in the wrong code page where its locale is missing.
   int placed = 0;
   while (placed < count && SetClipboardData(offers[placed].format, offers[placed].block))
     placed++;
+  if (placed < count) EmptyClipboard();
   CloseClipboard();
   FreeOffers(offers, placed, count);
   return placed == count ? CLIP_DONE : CLIP_FAILED;

@@ -9,9 +9,12 @@
 //                                          open HOLD-MS ms, which shuts out the reader's write
 //   quenlix-cliptool read-unicode          the CF_UNICODETEXT text as UTF-8 on stdout, exactly:
 //                                          CR LF stays CR LF
-//   quenlix-cliptool write-unicode FILE    puts FILE's UTF-8 text on the clipboard as a Unicode
+//   quenlix-cliptool write-unicode FILE [FORMAT=DWORD]...
+//                                          puts FILE's UTF-8 text on the clipboard as a Unicode
 //                                          program does: CF_UNICODETEXT alone, CF_LOCALE left
-//                                          to the system
+//                                          to the system; beside it each registered FORMAT
+//                                          holding the DWORD, as a password manager marks a
+//                                          secret
 //   quenlix-cliptool hold MS               holds the clipboard open MS ms
 //   quenlix-cliptool window                the status window, one "key=value" line each: visible,
 //                                          foreground, focus (a control id), text (hex), ok and
@@ -145,14 +148,19 @@ int Read(const char* file) {
   return EXIT_DONE;
 }
 
-// COUNT characters of SIZE bytes each and a terminator, as the clipboard's text formats hold them.
-HGLOBAL TextBlock(const void* text, size_t count, size_t size) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, (count + 1) * size);
+// BYTES of DATA followed by ZEROS zero bytes, in a block for the clipboard.
+HGLOBAL DataBlock(const void* data, size_t bytes, size_t zeros) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes + zeros);
   if (block) {
-    memcpy(GlobalLock(block), text, count * size);
+    memcpy(GlobalLock(block), data, bytes);
     GlobalUnlock(block);
   }
   return block;
+}
+
+// COUNT characters of SIZE bytes each and a terminator, as the clipboard's text formats hold them.
+HGLOBAL TextBlock(const void* text, size_t count, size_t size) {
+  return DataBlock(text, count * size, size);
 }
 
 // FILE's bytes into g_text; -1 when it cannot be read.
@@ -274,7 +282,20 @@ int ReadUnicode() {
   return OutUtf8(g_wide, count);
 }
 
-int WriteUnicode(const char* file) {
+// Each mark "NAME=DWORD" as the registered format NAME holding the DWORD; the clipboard is open.
+bool PlaceMarks(char** marks, int count) {
+  for (int i = 0; i < count; ++i) {
+    char* value = strchr(marks[i], '=');
+    if (!value) return false;
+    *value = '\0';
+    DWORD number = strtoul(value + 1, nullptr, 10);
+    UINT format = RegisterClipboardFormatA(marks[i]);
+    if (!format || !SetClipboardData(format, DataBlock(&number, sizeof number, 0))) return false;
+  }
+  return true;
+}
+
+int WriteUnicode(const char* file, char** marks, int markCount) {
   long bytes = ReadInput(file);
   if (bytes < 0) return Fail("cannot read the input file");
   int count = 0;
@@ -287,8 +308,10 @@ int WriteUnicode(const char* file) {
     return Fail("the clipboard is held open by another window");
   EmptyClipboard();
   HANDLE placed = SetClipboardData(CF_UNICODETEXT, TextBlock(g_wide, count, sizeof(WCHAR)));
+  bool marked = PlaceMarks(marks, markCount);
   CloseClipboard();
-  return placed ? EXIT_DONE : Fail("cannot place the Unicode text");
+  if (!placed) return Fail("cannot place the Unicode text");
+  return marked ? EXIT_DONE : Fail("cannot place a mark: give it as FORMAT=DWORD");
 }
 
 // Opened for a window: Wine lets a second opener in when both name the same window, and so
@@ -411,8 +434,8 @@ int WindowText(const char* id) {
 int Usage() {
   fprintf(stderr,
           "usage: quenlix-cliptool read [FILE] | write FILE [HOLD-MS] | read-unicode |\n"
-          "       write-unicode FILE | hold MS | window | window-text ID | command ID |\n"
-          "       close | acp | ui-language\n");
+          "       write-unicode FILE [FORMAT=DWORD]... | hold MS | window | window-text ID |\n"
+          "       command ID | close | acp | ui-language\n");
   return EXIT_USAGE;
 }
 
@@ -426,7 +449,7 @@ int main(int argc, char** argv) {
   if (strcmp(verb, "read") == 0) return Read(first);
   if (strcmp(verb, "write") == 0 && first) return Write(first, second);
   if (strcmp(verb, "read-unicode") == 0) return ReadUnicode();
-  if (strcmp(verb, "write-unicode") == 0 && first) return WriteUnicode(first);
+  if (strcmp(verb, "write-unicode") == 0 && first) return WriteUnicode(first, argv + 3, argc - 3);
   if (strcmp(verb, "hold") == 0 && first) return Hold(first);
   if (strcmp(verb, "window") == 0) return Window();
   if (strcmp(verb, "window-text") == 0 && first) return WindowText(first);

@@ -9,7 +9,9 @@
 #   prepare_prefix          makes WINEPREFIX if it is missing (for use without a session too)
 #   wine_run ARGS...        runs wine in the session's locale and prefix
 #   cliptool ARGS...        runs quenlix-cliptool.exe, found at CLIPTOOL
-#   quenlix_start EXE       starts Quenlix.exe; its PID in QUENLIX_PID
+#   quenlix_start EXE [TRACE]
+#                           starts Quenlix.exe; its PID in QUENLIX_PID. With TRACE, Wine's
+#                           trace of the program's clipboard calls goes to that file
 #   quenlix_wait_exit SECS  waits for it to end; its exit code in QUENLIX_EXIT
 #   quenlix_kill            ends it at once, if it runs
 #   window_state            the status window as Wine sees it: W_visible, W_text, W_window, ...
@@ -159,8 +161,10 @@ session_end() {
 }
 
 quenlix_start() {
+  local tracing=()
+  if [ $# -gt 1 ]; then tracing=("WINEDEBUG=-all,trace+clipboard"); fi
   # exec all the way down, so that the PID is the program's own
-  (exec env "${SESSION_ENV[@]}" wine "$1") &
+  (exec env "${SESSION_ENV[@]}" "${tracing[@]}" wine "$1" 2>"${2:-/dev/stderr}") &
   QUENLIX_PID=$!
   QUENLIX_EXIT=
 }

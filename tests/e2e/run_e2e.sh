@@ -62,7 +62,7 @@ crlf_lines() {
   for line; do printf '%s\r\n' "$line"; done | iconv -f UTF-8 -t CP932
 }
 
-START_TEXT=$(cp932 'Quenlix ver1.1  を起動しました。' | hex)
+START_TEXT=$(cp932 'Quenlix ver1.2  を起動しました。' | hex)
 EXPAND_TEXT=$(cp932 '"展開モード" です。' | hex)
 PAUSE_TEXT=$(cp932 '"展開モード" を一時停止します。' | hex)
 QUIT_TEXT=$(cp932 'Quenlix を終了しますか' | hex)

@@ -4,7 +4,8 @@
 // As on Windows, a text placed in one of CF_TEXT and CF_UNICODETEXT is offered in the other
 // too, converted when first asked for with the code page of CF_LOCALE; a text placed without
 // CF_LOCALE takes the locale of the keyboard layout active when the clipboard is closed. The
-// formats placed come first, those made of them after.
+// formats placed come first, those made of them after. Registered formats are placed and
+// fetched like any other; nothing is made of them.
 #include <cstring>
 
 #include "tests/sim/desktop.h"
@@ -30,6 +31,40 @@ DWORD GetClipboardSequenceNumber() { return g_sequenceTold ? g_sequence : 0; }
 
 void SimClipboardTellSequence(bool told) { g_sequenceTold = told; }
 
+// ---- Registered formats ------------------------------------------------------------------
+// Windows keeps the names for the session, so a reset of the clipboard forgets none and a
+// name keeps its id from test to test. Windows folds every letter's case; the names programs
+// register are ASCII, and so is the folding here.
+namespace {
+
+constexpr UINT NO_FORMAT = 0;  // what no format is
+constexpr UINT REGISTERED_FIRST = 0xC000;
+constexpr int REGISTERED_MAX = 32;   // of the 0x4000 ids that Windows has, enough for tests
+constexpr size_t NAME_MAX = 255;     // characters of an atom's name
+
+std::u16string g_registered[REGISTERED_MAX];  // folded; the id is REGISTERED_FIRST + index
+int g_registeredCount = 0;
+
+std::u16string Folded(LPCWSTR name) {
+  std::u16string folded;
+  for (; *name; name++) folded += (*name >= u'A' && *name <= u'Z') ? *name - u'A' + u'a' : *name;
+  return folded;
+}
+
+}  // namespace
+
+UINT RegisterClipboardFormatW(LPCWSTR name) {
+  const std::u16string folded = Folded(name);
+  if (folded.empty() || folded.size() > NAME_MAX) return NO_FORMAT;
+  int index = 0;
+  while (index < g_registeredCount && g_registered[index] != folded) index++;
+  if (index == g_registeredCount) {
+    if (g_registeredCount == REGISTERED_MAX) return NO_FORMAT;
+    g_registered[g_registeredCount++] = folded;
+  }
+  return REGISTERED_FIRST + index;
+}
+
 namespace {
 
 constexpr int FORMATS_MAX = 8;
@@ -50,6 +85,7 @@ int g_openCount = 0;
 int g_formatQueries = 0;
 int g_invalidateCount = 0;
 bool g_failNextSetData = false;
+UINT g_refusedFormat = NO_FORMAT;  // the format whose next hand-over is refused
 bool g_changed = false;  // placed or emptied since the clipboard was opened
 LCID g_keyboardLocale = 0;  // the keyboard's locale when the clipboard was last closed on a text
 int g_opensBeforeCopy = 0;  // free OpenClipboard calls until another program's copy; 0: none
@@ -163,11 +199,16 @@ HANDLE DataOf(Offer* offer) {
 }
 
 // Another program empties the clipboard, puts one format on it and closes it; its window is
-// none of ours.
-void OtherProgramCopies(UINT format, HANDLE data) {
+// none of ours. It may place a registered format of its own after that one: the format named
+// formatName (none when empty), holding formatData.
+void OtherProgramCopies(UINT format, HANDLE data, const std::u16string& formatName = u"",
+                        const std::string& formatData = "") {
   DropAll();
   g_owner = nullptr;
   Take(format, data);
+  UINT registered = RegisterClipboardFormatW(formatName.c_str());
+  if (registered != NO_FORMAT)
+    Take(registered, SimBlockHolding(formatData.data(), formatData.size(), false));
   Synthesize();
 }
 
@@ -219,6 +260,10 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     g_failNextSetData = false;
     return nullptr;
   }
+  if (format == g_refusedFormat) {
+    g_refusedFormat = NO_FORMAT;
+    return nullptr;
+  }
   if (!SimBlockMovable(data) || !Take(format, data)) return nullptr;
   g_changed = true;
   SequenceChanged();
@@ -252,6 +297,7 @@ void SimClipboardReset() {
   g_formatQueries = 0;
   g_invalidateCount = 0;
   g_failNextSetData = false;
+  g_refusedFormat = NO_FORMAT;
   g_changed = false;
   g_sequenceTold = false;
   g_opensBeforeCopy = 0;
@@ -276,6 +322,18 @@ void SimClipboardCopyUnicode(const std::u16string& text) {
 
 void SimClipboardCopyUnicodeBlock(const std::string& block) {
   OtherProgramCopies(CF_UNICODETEXT, SimBlockHolding(block.data(), block.size(), false));
+}
+
+void SimClipboardCopyTextWithFormat(const std::string& bytes, const std::u16string& formatName,
+                                    const std::string& data) {
+  OtherProgramCopies(CF_TEXT, SimBlockHolding(bytes.data(), bytes.size(), true), formatName,
+                     data);
+}
+
+void SimClipboardCopyUnicodeWithFormat(const std::u16string& text,
+                                       const std::u16string& formatName,
+                                       const std::string& data) {
+  OtherProgramCopies(CF_UNICODETEXT, UnicodeBlock(text), formatName, data);
 }
 
 // Nothing reads an image's bits, so only its offer is kept.
@@ -347,4 +405,8 @@ int SimInvalidateCount() {
 
 void SimFailNextSetData() {
   g_failNextSetData = true;
+}
+
+void SimFailSetData(UINT format) {
+  g_refusedFormat = format;
 }

@@ -16,7 +16,7 @@ void SimSetKeyboardLayout(LANGID language);
 
 // Clipboard, as other programs use it. Every call here leaves the clipboard closed unless
 // it says otherwise.
-void SimClipboardReset();                             // empty, closed, no owner, no failures
+void SimClipboardReset();  // empty, closed, no owner, no failures; registered names stay
 void SimClipboardCopyText(const std::string& bytes);  // another program copies a text
 // Another program copies a text just before the nth OpenClipboard from now that finds the
 // clipboard free, as if it got there first: with nth 2, between a poll's read and its write.
@@ -29,6 +29,15 @@ void SimClipboardCopyUnicode(const std::u16string& text);
 // Another program places a CF_UNICODETEXT block of exactly these bytes, terminated or not,
 // of an odd size or not.
 void SimClipboardCopyUnicodeBlock(const std::string& block);
+// Another program copies a text as SimClipboardCopyText and SimClipboardCopyUnicode do, and
+// places after it the registered format named formatName (registered as
+// RegisterClipboardFormatW does; none for an empty name) holding exactly the bytes of data,
+// as a password manager marks a secret.
+void SimClipboardCopyTextWithFormat(const std::string& bytes, const std::u16string& formatName,
+                                    const std::string& data);
+void SimClipboardCopyUnicodeWithFormat(const std::u16string& text,
+                                       const std::u16string& formatName,
+                                       const std::string& data);
 void SimClipboardCopyImage();                         // another program copies an image
 void SimClipboardOfferTextWithoutData();              // CF_TEXT offered, no data behind it
 void SimClipboardHoldOpen(bool held);                 // another program holds it open
@@ -50,6 +59,7 @@ void SimClipboardTellSequence(bool told);
 void SimFailNextAlloc();      // the next GlobalAlloc returns no block
 void SimFailNextLock();       // the next GlobalLock returns no pointer
 void SimFailNextSetData();    // the next SetClipboardData refuses the block
+void SimFailSetData(UINT format);  // the next SetClipboardData of that format refuses it
 // Blocks allocated and not yet freed; the clipboard's, all formats of its one content, count
 // as one.
 int SimLiveBlocks();

@@ -157,7 +157,9 @@ TEST_F(ExpandTest, CopiedRangesBecomeLists) {
     EXPECT_EQ(CopyAndExpand(c.copied), EXPAND_DONE);
     EXPECT_EQ(Clipboard(), c.list);
     EXPECT_EQ(SimClipboardOwner(), kWindow);
-    EXPECT_EQ(std::string(g_lastText), FirstLine(c.list));
+    // The list as the next read takes it back, and the text it came from.
+    EXPECT_EQ(std::string(g_lastText), c.list.substr(0, CLIP_READ_MAX));
+    EXPECT_EQ(std::string(g_listedText), c.copied.substr(0, CLIP_READ_MAX));
   }
 }
 
@@ -192,19 +194,17 @@ TEST_F(ExpandTest, TextsWithoutRangeStayOnTheClipboard) {
   }
 }
 
-// The list comes back at the next poll; its first line has no range left, unless it holds a
-// second range further left, which is expanded in turn.
-TEST_F(ExpandTest, TheNextPollExaminesTheListsFirstLine) {
-  EXPECT_EQ(CopyAndExpand("a://b/img01-03.jpg"), EXPAND_DONE);
-  const std::string list = Clipboard();
-  EXPECT_EQ(ExpandFromClipboard(), EXPAND_LEFT_ALONE);
-  EXPECT_EQ(Clipboard(), list);
-
-  EXPECT_EQ(CopyAndExpand("a://b/vol12-13/img01-05.jpg"), EXPAND_DONE);
-  EXPECT_EQ(Clipboard(), Numbered("a://b/vol12-13/img", 1, 5, 2, ".jpg"));
-  EXPECT_EQ(ExpandFromClipboard(), EXPAND_DONE);
-  EXPECT_EQ(Clipboard(), Line("a://b/vol12/img01.jpg") + Line("a://b/vol13/img01.jpg"));
-  EXPECT_EQ(std::string(g_lastText), "a://b/vol12/img01.jpg");
+// The list comes back at the next poll as the very text that change detection saw last, so it
+// is no new copy, a second range in its first line or not.
+TEST_F(ExpandTest, TheListReadBackIsTheLastText) {
+  const std::string cases[] = {"a://b/img01-03.jpg", "a://b/vol12-13/img01-05.jpg",
+                               "a://b/" + Repeat('x', 1000) + "1-9"};
+  for (const std::string& copied : cases) {
+    SCOPED_TRACE(copied.substr(0, 40));
+    EXPECT_EQ(CopyAndExpand(copied), EXPAND_DONE);
+    ASSERT_EQ(GetClipText(kWindow, g_clipText), CLIP_DONE);
+    EXPECT_STREQ(g_clipText, g_lastText);
+  }
 }
 
 // A list that would reach the size of the list buffer with its final volume line does not
@@ -232,14 +232,16 @@ TEST_F(ExpandTest, FinalVolumeLineAtTheEndOfTheListBuffer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     ASSERT_EQ(c.numbered.size() + c.final.size(), c.size);
-    EXPECT_EQ(CopyAndExpand(c.copied), EXPAND_DONE);
-    EXPECT_EQ(std::string(g_lastText), FirstLine(c.numbered));
     if (c.size < static_cast<size_t>(LIST_BUF_SIZE)) {
+      EXPECT_EQ(CopyAndExpand(c.copied), EXPAND_DONE);
       EXPECT_EQ(std::string(g_listBuf), c.numbered + c.final);
       EXPECT_EQ(Clipboard(), (c.numbered + c.final).substr(0, CLIP_WRITE_MAX));
     } else {
+      // Reading the text again would only make the same list again.
+      EXPECT_EQ(CopyAndExpand(c.copied), EXPAND_LEFT_ALONE);
       EXPECT_EQ(std::string(g_listBuf), c.numbered);
       EXPECT_EQ(Clipboard(), c.copied);
+      EXPECT_EQ(std::string(g_lastText), c.copied);
     }
   }
 }
@@ -310,11 +312,11 @@ TEST_F(ExpandTest, FailedWriteLeavesTheCopiedText) {
     SimClipboardCopyText("a://b/img01-03.jpg");
     ASSERT_EQ(GetClipText(kWindow, g_clipText), CLIP_DONE);
     c.fail();
-    EXPECT_EQ(ExpandRange(kWindow), EXPAND_DONE);
+    EXPECT_EQ(ExpandRange(kWindow), EXPAND_NOT_WRITTEN);
     SimClipboardHoldOpen(false);
     EXPECT_EQ(Clipboard(), "a://b/img01-03.jpg");
     EXPECT_EQ(std::string(g_listBuf), Numbered("a://b/img", 1, 3, 2, ".jpg"));
-    EXPECT_EQ(std::string(g_lastText), "a://b/img01.jpg");
+    EXPECT_EQ(std::string(g_lastText), "");  // so the next poll tries again
     EXPECT_EQ(SimLiveBlocks(), 1);  // only the copied text's
   }
 }

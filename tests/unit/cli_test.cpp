@@ -101,8 +101,8 @@ TEST(CliLineMode, EachLineIsOneCopiedText) {
       {"empty input", SJIS, "", 1, "", {}},
       {"932: a CR inside a line cuts the text there", SJIS, "a://b/img1-2.jpg\rx\n", 0,
        "a://b/img1.jpg\na://b/img2.jpg\n", {}},
-      {"1252: no cut, the CR stays in every address", {"--code-page", "1252"},
-       "a://b/img1-2.jpg\rx\n", 0, "a://b/img1.jpg\rx\na://b/img2.jpg\rx\n", {}},
+      {"1252: a CR inside a line cuts the text there too", {"--code-page", "1252"},
+       "a://b/img1-2.jpg\rx\n", 0, "a://b/img1.jpg\na://b/img2.jpg\n", {}},
       {"932: the ~ inside a double-byte character is no separator", SJIS,
        "a://b/img1-3.jpg?t=\x81\x7e\n", 0,
        Joined({"a://b/img1.jpg?t=\x81\x7e", "a://b/img2.jpg?t=\x81\x7e",
@@ -234,11 +234,10 @@ TEST(CliClipboardMode, WritesWhatTheClipboardWouldHold) {
       {"--lf", With(SJIS, {"--clipboard", "--lf"}), "a://b/img01-03.jpg", 0,
        Joined(IMG_01_03, LF), {}},
       {"--lf leaves a CR without LF", {"--code-page", "1252", "--clipboard", "--lf"},
-       "a://b/img1-2.jpg\rx", 0, Joined({"a://b/img1.jpg\rx", "a://b/img2.jpg\rx"}, LF), {}},
-      {"1252: no cut, the second line stays in every line",
+       "\ra://b/img1-2.jpg", 0, Joined({"\ra://b/img1.jpg", "\ra://b/img2.jpg"}, LF), {}},
+      {"1252: only the first line counts, as on every code page",
        {"--code-page", "1252", "--clipboard"}, "a://b/img01-03.jpg\r\nx", 0,
-       Joined({"a://b/img01.jpg\r\nx", "a://b/img02.jpg\r\nx", "a://b/img03.jpg\r\nx"}, CRLF),
-       {}},
+       Joined(IMG_01_03, CRLF), {}},
       {"the text ends at its first NUL", With(SJIS, {"--clipboard"}),
        "a://b/img01-03.jpg\0/img5-9"s, 0, Joined(IMG_01_03, CRLF), {}},
       {"the whole input is one text: a range after byte 1014 is not seen",
@@ -261,10 +260,8 @@ TEST(CliTest, WithoutCodePageTheLocaleDecides) {
        "C"},
       {"--clipboard under C.UTF-8 cuts the text at its line break", {"--clipboard"}, text, 0,
        Joined(three, CRLF), {}, "C.UTF-8"},
-      // In ASCII no byte is a line break to cut at, so the LF stays in every line, exactly as
-      // the program would put it on the clipboard.
-      {"--clipboard under C keeps the LF in each line", {"--clipboard", "--lf"}, text, 0,
-       Joined(three, "\n\n"), {}, "C"},
+      {"--clipboard under C cuts the text at its line break too", {"--clipboard", "--lf"}, text,
+       0, Joined(three, LF), {}, "C"},
   });
 }
 

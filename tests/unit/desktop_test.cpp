@@ -3,6 +3,9 @@
 // are built from the program's own template, compiled from res/quenlix.rc.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "res/resource.h"
 #include "tests/sim/sim_control.h"
 #include "tests/support/program.h"
@@ -124,4 +127,81 @@ TEST_F(DesktopTest, AClipboardTextIsOfferedInTheOtherTextFormatThroughTheLocales
     EXPECT_EQ(pasted, c.pasted);
     EXPECT_EQ(locale, c.keyboard);
   }
+}
+
+// Registered formats as Windows documents them: ids from 0xC000 up, one id for a name in any
+// case, 0 for a name no format can have, kept for the session.
+TEST_F(DesktopTest, ARegisteredFormatKeepsItsIdForItsNameInAnyCase) {
+  constexpr UINT REGISTERED_LOWEST = 0xC000;
+  constexpr int ATOM_NAME_MAX = 255;
+  const UINT exclude = RegisterClipboardFormatW(u"ExcludeClipboardContentFromMonitorProcessing");
+  const UINT ignore = RegisterClipboardFormatW(u"Clipboard Viewer Ignore");
+  EXPECT_GE(exclude, REGISTERED_LOWEST);
+  EXPECT_GE(ignore, REGISTERED_LOWEST);
+  EXPECT_NE(exclude, ignore);
+  EXPECT_EQ(RegisterClipboardFormatW(u"EXCLUDECLIPBOARDCONTENTFROMMONITORPROCESSING"), exclude);
+  EXPECT_EQ(RegisterClipboardFormatW(u"clipboard viewer ignore"), ignore);
+  EXPECT_EQ(RegisterClipboardFormatW(u""), 0u);
+  EXPECT_NE(RegisterClipboardFormatW(std::u16string(ATOM_NAME_MAX, u'n').c_str()), 0u);
+  EXPECT_EQ(RegisterClipboardFormatW(std::u16string(ATOM_NAME_MAX + 1, u'n').c_str()), 0u);
+  SimClipboardReset();
+  EXPECT_EQ(RegisterClipboardFormatW(u"Clipboard Viewer Ignore"), ignore);
+}
+
+// Placed after the text, before the formats made of it, and fetched as placed; its block is
+// one more of the clipboard's, which SimLiveBlocks counts as its one content.
+TEST_F(DesktopTest, ATextCopiedWithARegisteredFormatOffersItInPlacementOrder) {
+  const std::u16string name = u"CanIncludeInClipboardHistory";
+  const std::string data("\0\0\0\0", 4);
+  const UINT registered = RegisterClipboardFormatW(name.c_str());
+  struct Case {
+    bool unicode;
+    std::vector<UINT> formats;
+  };
+  const Case cases[] = {
+      {false, {CF_TEXT, registered, CF_UNICODETEXT, CF_LOCALE}},
+      {true, {CF_UNICODETEXT, registered, CF_TEXT, CF_LOCALE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unicode);
+    SimClipboardReset();
+    if (c.unicode)
+      SimClipboardCopyUnicodeWithFormat(u"a://b/img1-3.jpg", name, data);
+    else
+      SimClipboardCopyTextWithFormat("a://b/img1-3.jpg", name, data);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    std::vector<UINT> formats;
+    for (UINT f = EnumClipboardFormats(0); f != 0; f = EnumClipboardFormats(f))
+      formats.push_back(f);
+    EXPECT_EQ(formats, c.formats);
+    HANDLE block = GetClipboardData(registered);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(GlobalSize(block), data.size());
+    EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(block)), data.size()), data);
+    GlobalUnlock(block);
+    CloseClipboard();
+    std::string text;
+    EXPECT_TRUE(SimClipboardText(&text));
+    EXPECT_EQ(text, "a://b/img1-3.jpg");
+    EXPECT_EQ(SimLiveBlocks(), 1);
+  }
+  SimClipboardReset();
+  EXPECT_EQ(SimLiveBlocks(), 0);
+}
+
+// A refusal asked for one format waits for that format's hand-over, and refuses that one only.
+TEST_F(DesktopTest, ARefusalOfOneFormatRefusesItsNextHandOverOnly) {
+  static int writer;
+  ASSERT_TRUE(OpenClipboard(reinterpret_cast<HWND>(&writer)));
+  EmptyClipboard();
+  SimFailSetData(CF_LOCALE);
+  HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 1);
+  HGLOBAL locale = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(LCID));
+  EXPECT_EQ(SetClipboardData(CF_TEXT, text), text);
+  EXPECT_EQ(SetClipboardData(CF_LOCALE, locale), nullptr);
+  EXPECT_EQ(SetClipboardData(CF_LOCALE, locale), locale);
+  CloseClipboard();
+  // the formats placed, then the one made of them
+  EXPECT_EQ(SimClipboardFormats(), (std::vector<UINT>{CF_TEXT, CF_LOCALE, CF_UNICODETEXT}));
+  SimClipboardReset();
 }

@@ -180,16 +180,19 @@ TEST_F(FindRangeTest, TheTextKeepsOnlyItsFirstLine) {
   }
 }
 
-// Where every byte counts as single-byte, CR and LF break nothing: the last separator of
-// the whole text decides, and the text is not shortened.
-TEST_F(FindRangeTest, SingleByteCodePageExaminesTheWholeText) {
+// Where every byte counts as single-byte, a CR or LF is a character of its own all the same:
+// the text is cut there, and a range in a later line is not seen.
+TEST_F(FindRangeTest, SingleByteCodePageCutsAtTheFirstLineBreak) {
   ScopedCodePage western(CP_WESTERN);
   ASSERT_FALSE(TextCodePage.isDoubleByte);
-  const std::string copied = "a://b/img01-03.jpg\r\nb/x7-9";
-  RangeSpec spec = {};
-  ASSERT_TRUE(Find(copied, &spec));
-  EXPECT_EQ(spec, (RangeSpec{24, 1, false, 1, 3, 0}));
-  EXPECT_EQ(std::string(text_), copied);
+  const std::string cases[] = {"a://b/img01-03.jpg\r\nb/x7-9", "a://b/img01-03.jpg\nb/x7-9",
+                               "a://b/img01-03.jpg\rb/x7-9"};
+  for (const std::string& copied : cases) {
+    RangeSpec spec = {};
+    ASSERT_TRUE(Find(copied, &spec));
+    EXPECT_EQ(spec, (RangeSpec{11, 2, false, 2, 3, 0}));
+    EXPECT_EQ(std::string(text_), "a://b/img01-03.jpg");
+  }
 }
 
 }  // namespace

@@ -340,26 +340,22 @@ TEST(Polling, AnAddressOnTheClipboardAtStartIsExpandedAtTickFourAndItsListThenRe
   EXPECT_EQ(p.Clipboard(), ADDRESS_LIST);
 }
 
-TEST(Polling, ATextWithTwoRangesIsExpandedOverTwoPolls) {
+// The list's first line holds the second range, but the list is the program's own: it stays.
+TEST(Polling, ATextWithTwoRangesIsExpandedOnce) {
   Program p;
   StartWatching(p);
   p.Copy("a://b/10-12/img01-03.jpg");
+  const char* list =
+      "a://b/10-12/img01.jpg\r\na://b/10-12/img02.jpg\r\na://b/10-12/img03.jpg\r\n";
   const struct {
     const char* poll;
-    const char* clipboard;
     int opens;  // a read, and a write when a list is put on the clipboard
-  } polls[] = {
-      {"first",
-       "a://b/10-12/img01.jpg\r\na://b/10-12/img02.jpg\r\na://b/10-12/img03.jpg\r\n", 2},
-      {"second", "a://b/10/img01.jpg\r\na://b/11/img01.jpg\r\na://b/12/img01.jpg\r\n", 2},
-      {"third", "a://b/10/img01.jpg\r\na://b/11/img01.jpg\r\na://b/12/img01.jpg\r\n", 1},
-      {"fourth", "a://b/10/img01.jpg\r\na://b/11/img01.jpg\r\na://b/12/img01.jpg\r\n", 1},
-  };
+  } polls[] = {{"first", 2}, {"second", 1}, {"third", 1}, {"fourth", 1}};
   for (const auto& poll : polls) {
     SCOPED_TRACE(poll.poll);
     int opens = p.Opens();
     p.Tick();
-    EXPECT_EQ(p.Clipboard(), poll.clipboard);
+    EXPECT_EQ(p.Clipboard(), list);
     EXPECT_EQ(p.Opens() - opens, poll.opens);
   }
 }

@@ -30,9 +30,9 @@ const std::string ADDRESS_LIST =
     "a://b/img03.jpg\r\n";
 const std::string TWO_RANGES = "a://b/10-12/img01-03.jpg";
 const std::string TWO_RANGES_LIST =
-    "a://b/10/img01.jpg\r\n"
-    "a://b/11/img01.jpg\r\n"
-    "a://b/12/img01.jpg\r\n";
+    "a://b/10-12/img01.jpg\r\n"
+    "a://b/10-12/img02.jpg\r\n"
+    "a://b/10-12/img03.jpg\r\n";
 
 HWND Window() {
   static int window;
@@ -141,19 +141,18 @@ TEST(UnchangedClipboard, TenThousandTicksOpenItOnlyForWhatChangedAndEveryTimeWit
   const struct {
     const char* name;
     const std::string& copied;
-    int opensTold;    // the program's own writes and their reads back
-    int opensUntold;  // a read at every poll, and the writes
+    int opensTold;    // none: the program's own list is no new copy
+    int opensUntold;  // a read at every poll
     const std::string& clipboard;
     int32_t mode;
   } cases[] = {
       {"another program's text", "hello", 0, REST_TICKS, "hello", MODE_EXPAND},
-      // The first poll wrote the list; the next reads it back and finds no range in it.
-      {"an address", ADDRESS, 1, REST_TICKS, ADDRESS_LIST, MODE_EXPAND},
+      // The first poll wrote the list; read back, it is the text last seen.
+      {"an address", ADDRESS, 0, REST_TICKS, ADDRESS_LIST, MODE_EXPAND},
       // Its mode text shows for two ticks, which never read.
       {"a mode word", "clip 0", 0, REST_TICKS - 2, "clip 0", MODE_PAUSE},
-      // The first list is read back and replaced by the second, which is read back.
-      {"an address with two ranges", TWO_RANGES, 3, REST_TICKS + 1, TWO_RANGES_LIST,
-       MODE_EXPAND},
+      // The range left in the list's first line is the program's own: the list stays.
+      {"an address with two ranges", TWO_RANGES, 0, REST_TICKS, TWO_RANGES_LIST, MODE_EXPAND},
   };
   for (const auto& c : cases) {
     for (bool told : {true, false}) {

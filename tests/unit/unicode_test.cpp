@@ -148,22 +148,25 @@ TEST(UnicodeText, ATextTheCodePageHoldsGivesTheBytesOfItsAnsiCopy) {
   }
 }
 
-// The program's own list is read back as written at the next poll: a first line with a second
-// range is expanded once more, with its characters intact. Code page 932 writes one character
-// two ways (87 90 and 81 E0 are both U+2252): the CF_TEXT list keeps the way it was copied.
-TEST(UnicodeText, TheProgramsOwnListIsExpandedOnceMoreWithItsCharactersIntact) {
+// The program's own list, read back at the next polls in the form it was written in, is no new
+// copy: a second range in its first line stays, and so do its characters. Code page 932 writes
+// one character two ways (87 90 and 81 E0 are both U+2252): the CF_TEXT list keeps the way it
+// was copied.
+TEST(UnicodeText, TheProgramsOwnListStaysWithItsCharactersIntact) {
   {
     Program p;
     p.Start();
     SimClipboardCopyUnicode(SITE + EMOJI + u"10-11/img1-2.jpg");
     p.Tick(TICKS_TO_FIRST_POLL + 3);
-    EXPECT_EQ(Pasted(), Lines({SITE + EMOJI + u"10/img1.jpg", SITE + EMOJI + u"11/img1.jpg"}));
+    EXPECT_EQ(Pasted(),
+              Lines({SITE + EMOJI + u"10-11/img1.jpg", SITE + EMOJI + u"10-11/img2.jpg"}));
   }
   Program p;
   p.Copy("a://b/\x87\x90" "10-11/img1-2.jpg");
   p.Start();
   p.Tick(TICKS_TO_FIRST_POLL + 3);
-  EXPECT_EQ(p.Clipboard(), "a://b/\x87\x90" "10/img1.jpg\r\na://b/\x87\x90" "11/img1.jpg\r\n");
+  EXPECT_EQ(p.Clipboard(),
+            "a://b/\x87\x90" "10-11/img1.jpg\r\na://b/\x87\x90" "10-11/img2.jpg\r\n");
 }
 
 // Only an ANSI list goes on as CF_TEXT first; a UTF-8 one goes on as Unicode, and the system
@@ -254,13 +257,13 @@ TEST(StatusLanguage, JapaneseForAJapaneseUserEnglishForAnyOther) {
   const std::u16string mode = u"\"\u5C55\u958B\u30E2\u30FC\u30C9\" ";  // "展開モード"
   const Case cases[] = {
       // The Japanese from its code page 932 bytes, also where the system's code page is 1252.
-      {1252, JAPANESE, u"Quenlix ver1.1  \u3092\u8D77\u52D5\u3057\u307E\u3057\u305F\u3002",
+      {1252, JAPANESE, u"Quenlix ver1.2  \u3092\u8D77\u52D5\u3057\u307E\u3057\u305F\u3002",
        mode + u"\u3067\u3059\u3002",
        mode + u"\u3092\u4E00\u6642\u505C\u6B62\u3057\u307E\u3059\u3002",
        u"Quenlix \u3092\u7D42\u4E86\u3057\u307E\u3059\u304B", u"\uFF77\uFF6C\uFF9D\uFF7E\uFF99"},
-      {932, ENGLISH, u"Quenlix ver1.1 has started.", u"Expansion mode is on.",
+      {932, ENGLISH, u"Quenlix ver1.2 has started.", u"Expansion mode is on.",
        u"Expansion mode is paused.", u"Quit Quenlix?", u"Cancel"},
-      {1252, 0x0407, u"Quenlix ver1.1 has started.", u"Expansion mode is on.",
+      {1252, 0x0407, u"Quenlix ver1.2 has started.", u"Expansion mode is on.",
        u"Expansion mode is paused.", u"Quit Quenlix?", u"Cancel"},
   };
   for (const Case& c : cases) {
