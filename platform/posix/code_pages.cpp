@@ -110,14 +110,26 @@ iconv_t Conversion(UINT codePage, bool toWide) {
 constexpr int SCRATCH_BYTES = 1 << 16;
 char g_scratch[SCRATCH_BYTES];
 
-// Converts every input byte. Strictly, an invalid or incomplete sequence, or a character the
-// target cannot hold, fails (errno EILSEQ or EINVAL); otherwise, into wide characters, each
-// byte that begins no character becomes the replacement character, as Windows converts
-// without MB_ERR_INVALID_CHARS. With no out, only counts. Returns the output bytes, or
-// CONVERT_FAILED. Code pages with combining marks (1255, 1258) hold a character back until
-// they see whether a mark follows: once the input is taken, a call without input gives it.
+// What stands in for input that a conversion cannot take, where it is not strict: into wide
+// characters, the replacement character for a byte that begins no character, as Windows
+// converts without MB_ERR_INVALID_CHARS; into a code page, its default character for a code
+// unit that it cannot hold, as Windows converts.
+struct Substitute {
+  const void* bytes;
+  size_t size;
+  size_t inputStep;  // the input bytes that it stands for
+};
+constexpr Substitute WIDE_SUBSTITUTE = {&REPLACEMENT, sizeof REPLACEMENT, 1};
+constexpr Substitute NARROW_SUBSTITUTE = {&DEFAULT_CHAR, sizeof DEFAULT_CHAR, sizeof(WCHAR)};
+
+// Converts every input byte. Strictly (no substitute), an invalid or incomplete sequence, or
+// a character the target cannot hold, fails (errno EILSEQ or EINVAL); otherwise the substitute
+// stands in for it, and *substituted counts it. With no out, only counts. Returns the output
+// bytes, or CONVERT_FAILED. Code pages with combining marks (1255, 1258) hold a character
+// back until they see whether a mark follows: once the input is taken, a call without input
+// gives it.
 size_t Convert(iconv_t conversion, const void* in, size_t inBytes, void* out, size_t outBytes,
-               bool strict = true) {
+               const Substitute* substitute = nullptr, size_t* substituted = nullptr) {
   iconv(conversion, nullptr, nullptr, nullptr, nullptr);
   char* inPos = static_cast<char*>(const_cast<void*>(in));
   size_t total = 0;
@@ -134,12 +146,13 @@ size_t Convert(iconv_t conversion, const void* in, size_t inBytes, void* out, si
       continue;
     }
     if (errno == E2BIG && !out) continue;
-    if (strict || errno == E2BIG) return CONVERT_FAILED;
-    if (out && outBytes - total < sizeof REPLACEMENT) return CONVERT_FAILED;
-    if (out) memcpy(static_cast<char*>(out) + total, &REPLACEMENT, sizeof REPLACEMENT);
-    total += sizeof REPLACEMENT;
-    inPos++;
-    inBytes--;
+    if (!substitute || errno == E2BIG || inBytes < substitute->inputStep) return CONVERT_FAILED;
+    if (out && outBytes - total < substitute->size) return CONVERT_FAILED;
+    if (out) memcpy(static_cast<char*>(out) + total, substitute->bytes, substitute->size);
+    total += substitute->size;
+    inPos += substitute->inputStep;
+    inBytes -= substitute->inputStep;
+    if (substituted) ++*substituted;
   }
 }
 
@@ -253,22 +266,25 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWS
   iconv_t toWide = Conversion(codePage, true);
   if (!Opened(toWide)) return 0;
   size_t bytes = Convert(toWide, src, srcLen, dstLen ? dst : nullptr, dstLen * sizeof *dst,
-                         flags & MB_ERR_INVALID_CHARS);
+                         (flags & MB_ERR_INVALID_CHARS) ? nullptr : &WIDE_SUBSTITUTE);
   return bytes == CONVERT_FAILED ? 0 : static_cast<int>(bytes / sizeof *dst);
 }
 
-// There is no default character here: a character that the code page cannot hold makes the
-// conversion fail instead of turning into "?". iconv's tables map a few characters one way
-// only (U+301C to code page 932's 81 60, which is U+FF5E): with WC_NO_BEST_FIT_CHARS such a
-// look-alike fails too, as Windows then converts only what converts back.
+// A code unit that the code page cannot hold becomes its default character, "?", and
+// *usedDefaultChar tells; where a conversion into UTF-8 asks for WC_ERR_INVALID_CHARS, an
+// unpaired surrogate fails it instead. iconv's tables map a few characters one way only
+// (U+301C to code page 932's 81 60, which is U+FF5E): with WC_NO_BEST_FIT_CHARS such a
+// look-alike fails, as Windows then converts only what converts back.
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLen, LPSTR dst,
                         int dstLen, LPCSTR, LPBOOL usedDefaultChar) {
   srcLen = TextLength(src, srcLen);
   if (srcLen == 0) return 0;
   iconv_t back = Conversion(codePage, false);
   if (!Opened(back)) return 0;
-  size_t bytes = Convert(back, src, srcLen * sizeof *src, dstLen ? dst : nullptr, dstLen);
-  if (usedDefaultChar) *usedDefaultChar = FALSE;
+  size_t defaults = 0;
+  size_t bytes = Convert(back, src, srcLen * sizeof *src, dstLen ? dst : nullptr, dstLen,
+                         (flags & WC_ERR_INVALID_CHARS) ? nullptr : &NARROW_SUBSTITUTE, &defaults);
+  if (usedDefaultChar) *usedDefaultChar = defaults > 0;
   if (bytes == CONVERT_FAILED) return 0;
   if ((flags & WC_NO_BEST_FIT_CHARS) && dstLen && !ConvertsBack(codePage, dst, bytes, src, srcLen))
     return 0;

@@ -129,6 +129,35 @@ TEST(CodePageServicesTest, ConversionRejectsIncompleteAndInvalidSequences) {
   }
 }
 
+// What a code page cannot hold becomes its default character, one for each code unit, and the
+// caller is told; into UTF-8 with WC_ERR_INVALID_CHARS an unpaired surrogate fails instead.
+TEST(CodePageServicesTest, NarrowingUsesTheDefaultCharacterForWhatIsMissing) {
+  struct Case {
+    UINT codePage;
+    DWORD flags;
+    std::u16string wide;
+    std::string bytes;  // empty: the conversion fails
+    BOOL usedDefault;
+  };
+  const Case cases[] = {
+      {932, 0, u"a\U0001F600b", "a??b", TRUE},
+      {1252, 0, u"x\u0416", "x?", TRUE},
+      {1252, 0, u"caf\u00E9", "caf\xE9", FALSE},
+      {1251, 0, u"a\xD800", "a?", TRUE},
+      {CP_UTF8, WC_ERR_INVALID_CHARS, u"a\xD800", "", FALSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    char out[8];
+    BOOL usedDefault = !c.usedDefault;
+    int got = WideCharToMultiByte(c.codePage, c.flags, c.wide.data(),
+                                  static_cast<int>(c.wide.size()), out, sizeof out, nullptr,
+                                  c.codePage == CP_UTF8 ? nullptr : &usedDefault);
+    EXPECT_EQ(std::string(out, got), c.bytes);
+    if (c.codePage != CP_UTF8) EXPECT_EQ(usedDefault, c.usedDefault);
+  }
+}
+
 TEST(CodePageServicesTest, WideLowerCaseUnderTheProgramsLocales) {
   const WCHAR capitals[] = u"A\uFF21\u0391\u0410\u3042";
   const std::u16string lowered = u"a\uFF41\u03B1\u0430\u3042";
