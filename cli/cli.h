@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/win32.h"
-#include "watch/watch.h"
 
 // The exit status, the same on every system.
 constexpr int EXIT_LISTED = 0;       // a list was written (line mode: at least one line expanded)
@@ -52,8 +51,6 @@ extern const char PROGRAM[];
 void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Why range recognition left a text alone, for a RANGE_* reason other than RANGE_FOUND.
 const char* RangeReasonText(int reason);
-// What a clipboard write keeps of a list of length bytes.
-inline int ClipboardHolds(int length) { return length < CLIP_WRITE_MAX ? length : CLIP_WRITE_MAX; }
 
 // Said of a list that reaches LIST_BUF_SIZE bytes, with what became of its text.
 constexpr char TOO_LONG_FORMAT[] = "the list is too long for the clipboard (%d bytes or more); %s";

@@ -9,19 +9,23 @@
 
 namespace {
 
-// What the input gave so far: its first CLIP_READ_MAX bytes.
+// A read keeps at most CLIP_READ_MAX bytes; the byte after them tells whether a character
+// goes on past the limit.
+constexpr int COLLECT_SIZE = CLIP_READ_MAX + 1;
+
+// What the input gave so far: its first COLLECT_SIZE bytes.
 struct Collected {
-  char text[CLIP_READ_MAX];
+  char text[COLLECT_SIZE];
   int length;
 };
 
-// Keeps the first CLIP_READ_MAX bytes of the input and reads the rest without keeping it, so
+// Keeps the first COLLECT_SIZE bytes of the input and reads the rest without keeping it, so
 // that whoever writes to us is never cut off.
 void Collect(Input* input, void* context) {
   Collected* collected = static_cast<Collected*>(context);
   const char* bytes;
   for (int got; (got = InputBlock(input, &bytes)) > 0;) {
-    const int room = CLIP_READ_MAX - collected->length;
+    const int room = COLLECT_SIZE - collected->length;
     const int kept = got < room ? got : room;
     memcpy(collected->text + collected->length, bytes, kept);
     collected->length += kept;
@@ -61,7 +65,8 @@ int RunClipboardMode(const Options& options) {
     if (!options.quiet) Report(TOO_LONG_FORMAT, LIST_BUF_SIZE, "nothing written");
     return EXIT_CUT_SHORT;
   }
-  WriteClipboardText(g_listBuf, ClipboardHolds(list.length), options.lineEnd == LINE_END_LF);
+  WriteClipboardText(g_listBuf, ClipWriteLength(g_listBuf, list.length),
+                     options.lineEnd == LINE_END_LF);
   OutputFlush();
   return EXIT_LISTED;
 }

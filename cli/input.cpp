@@ -109,9 +109,9 @@ void InputSkipRest(Input* input) {
 }
 
 int InputToClipText(const char* bytes, int length) {
-  if (length > CLIP_READ_MAX) length = CLIP_READ_MAX;
   const char* nul = static_cast<const char*>(memchr(bytes, '\0', length));
   if (nul != nullptr) length = static_cast<int>(nul - bytes);
+  length = ClipReadLength(bytes, length);
   memset(g_clipText, 0, CLIP_TEXT_SIZE);
   memcpy(g_clipText, bytes, length);
   return length;

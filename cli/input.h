@@ -5,7 +5,8 @@
 #include "watch/watch.h"
 
 // Bytes of a line that are in view at once: what a clipboard read keeps, and the CR LF that
-// may follow it, so that a line of CLIP_READ_MAX bytes is known to end there.
+// may follow it, so that a line of CLIP_READ_MAX bytes is known to end there; of a longer
+// line, the byte after the limit is in view, which tells whether a character goes on.
 constexpr int LINE_VIEW = CLIP_READ_MAX + 2;
 
 struct Input {
@@ -43,6 +44,7 @@ int InputBlock(Input* input, const char** bytes);
 void InputSkipRest(Input* input);
 
 // Puts a text that the input gave into g_clipText as a clipboard read leaves it: the text
-// ends at its first NUL byte, at most CLIP_READ_MAX bytes of it are kept, and every byte
-// after it is zero. Returns the length kept.
+// ends at its first NUL byte, as much of it is kept as ClipReadLength keeps, and every byte
+// after it is zero. Returns the length kept. A text that goes on past CLIP_READ_MAX bytes
+// must be given with the byte after them, which tells where a character ends.
 int InputToClipText(const char* bytes, int length);

@@ -99,7 +99,7 @@ int LineLength(int line) {
 // The lines of g_list that the clipboard holds whole: its cut leaves the line it falls in
 // incomplete, and none after it.
 int WholeLines() {
-  const int held = ClipboardHolds(g_list.length);
+  const int held = ClipWriteLength(g_listBuf, g_list.length);
   int whole = g_list.lines;
   while (whole > 0 && g_list.lineStarts[whole] - LIST_LINE_END_LEN > held) --whole;
   return whole;
@@ -116,7 +116,7 @@ void SayLosses(Run* run, const RangeSpec& spec, int whole) {
   }
   if (whole < g_list.lines) {
     SayOfLine(run, "the clipboard holds only %d bytes of the %d-byte list; its last address "
-              "is left out", ClipboardHolds(g_list.length), g_list.length);
+              "is left out", ClipWriteLength(g_listBuf, g_list.length), g_list.length);
   }
 }
 
@@ -224,7 +224,9 @@ void HandleLine(Run* run, Input* input, const InputLine& line) {
   }
   run->expandedAny = true;
   InputLineEnd(input, nullptr);
-  if (!run->options->quiet && kept < line.length && kept < CLIP_READ_MAX) {
+  // Under UTF-8 a read may stop short of the limit where a character straddles it; a NUL is
+  // what stopped it only when the NUL comes right after what was kept.
+  if (!run->options->quiet && kept < line.length && line.bytes[kept] == '\0') {
     SayOfLine(run, "the line holds a NUL byte; the rest of it was not read");
   } else if (!run->options->quiet && line.length > CLIP_READ_MAX) {
     SayOfLine(run, "the line is longer than %d bytes; the rest of it was not read",

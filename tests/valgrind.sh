@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 
 build=${1:-build/native}
 memcheck=(valgrind --tool=memcheck --error-exitcode=1 --leak-check=full
-          --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect --quiet)
+          --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect --quiet
+          --suppressions=tests/valgrind.supp)
 
 echo "valgrind: the unit tests"
 "${memcheck[@]}" "$build/tests/quenlix_tests" --gtest_brief=1

@@ -18,37 +18,6 @@ constexpr int WRITE_FORMATS_MAX = 3;
 // so that nothing can have changed in between: a write goes only over that content.
 DWORD g_readSequence = CLIP_SEQUENCE_NONE;
 
-// Registered formats by which a program, a password manager say, asks clipboard programs to
-// leave its copy alone: the first two by being there, the others by holding a DWORD 0.
-constexpr UINT REGISTERED_FORMAT_FIRST = 0xC000;
-constexpr const WCHAR* MARKS_BY_PRESENCE[] = {
-    WIDE_TEXT("ExcludeClipboardContentFromMonitorProcessing"),
-    WIDE_TEXT("Clipboard Viewer Ignore"),
-};
-constexpr const WCHAR* MARKS_BY_ZERO[] = {
-    WIDE_TEXT("CanIncludeInClipboardHistory"),
-    WIDE_TEXT("CanUploadToCloudClipboard"),
-};
-
-bool HoldsZero(UINT format) {
-  HANDLE data = GetClipboardData(format);
-  const void* bytes = data ? GlobalLock(data) : nullptr;
-  if (!bytes) return false;
-  DWORD value = 1;
-  if (GlobalSize(data) >= sizeof value) memcpy(&value, bytes, sizeof value);
-  GlobalUnlock(data);
-  return value == 0;
-}
-
-bool IsPrivacyMark(UINT format) {
-  if (format < REGISTERED_FORMAT_FIRST) return false;
-  for (const WCHAR* name : MARKS_BY_PRESENCE)
-    if (RegisterClipboardFormatW(name) == format) return true;
-  for (const WCHAR* name : MARKS_BY_ZERO)
-    if (RegisterClipboardFormatW(name) == format) return HoldsZero(format);
-  return false;
-}
-
 // The text format to read is the one that was placed on the clipboard, which comes before those
 // that Windows makes of it: a copy's own bytes are what the user copied, while a CF_TEXT made
 // from a Unicode text has lost what the code page of the clipboard's locale lacks. Zero for a
@@ -99,6 +68,13 @@ int ReadText(char* buf) {
     default:
       return CLIP_IGNORED;
   }
+}
+
+// A copy made since the read is the user's newest: it is read at the next poll, never written
+// over. Where the system keeps no number, the write goes on.
+bool HoldsWhatWasRead() {
+  DWORD sequence = GetClipboardSequenceNumber();
+  return sequence == CLIP_SEQUENCE_NONE || sequence == g_readSequence;
 }
 
 // A movable, zero-filled block of size bytes, locked for filling; nullptr when there is no
@@ -177,26 +153,20 @@ int PutClipText(HWND window, const char* text) {
   offers[count++] = {CF_LOCALE, LocaleBlock()};
   bool ready = true;
   for (int i = 0; i < count; i++) ready = ready && offers[i].block;
-  // A copy made since the read is the user's newest: it is read at the next poll, never
-  // written over. Where the system keeps no number, the write goes on.
   if (!ready || !OpenClipboard(window)) {
     FreeOffers(offers, 0, count);
     return CLIP_FAILED;
   }
-  DWORD sequence = GetClipboardSequenceNumber();
-  if (sequence != CLIP_SEQUENCE_NONE && sequence != g_readSequence) {
-    CloseClipboard();
-    FreeOffers(offers, 0, count);
-    return CLIP_FAILED;
-  }
-  EmptyClipboard();
   // Once accepted a block is the clipboard's; a refused one, and those not yet offered, are
   // still ours to free. The formats placed before a refusal go again: they would be part of
   // the list, read in the wrong code page where its locale is missing.
   int placed = 0;
-  while (placed < count && SetClipboardData(offers[placed].format, offers[placed].block))
-    placed++;
-  if (placed < count) EmptyClipboard();
+  if (HoldsWhatWasRead()) {
+    EmptyClipboard();
+    while (placed < count && SetClipboardData(offers[placed].format, offers[placed].block))
+      placed++;
+    if (placed < count) EmptyClipboard();
+  }
   CloseClipboard();
   FreeOffers(offers, placed, count);
   return placed == count ? CLIP_DONE : CLIP_FAILED;

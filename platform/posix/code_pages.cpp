@@ -25,7 +25,6 @@ constexpr UINT LONGEST_CHAR = 4;  // reported for code pages with characters bey
 constexpr BYTE DEFAULT_CHAR = '?';
 constexpr WCHAR REPLACEMENT = 0xFFFD;  // what a byte that begins no character becomes
 constexpr int LEAD_RANGES_MAX = MAX_LEADBYTES / 2 - 1;  // leaves room for the closing pair
-constexpr int SCRATCH_BYTES = 64;
 constexpr size_t CONVERT_FAILED = static_cast<size_t>(-1);
 
 struct CodePageName {
@@ -64,7 +63,6 @@ bool Opened(iconv_t conversion) {
 // From the code page to WCHARs when toWide, else back; check the result with Opened.
 iconv_t OpenConversion(UINT codePage, bool toWide) {
   char name[NAME_SIZE];
-  codePage = ActualCodePage(codePage);
   snprintf(name, sizeof name, "CP%u", codePage);
   if (codePage > ISO_8859_BASE && codePage <= ISO_8859_BASE + ISO_8859_PARTS) {
     snprintf(name, sizeof name, "ISO-8859-%u", codePage - ISO_8859_BASE);
@@ -75,31 +73,86 @@ iconv_t OpenConversion(UINT codePage, bool toWide) {
   return toWide ? iconv_open(WIDE_NAME, name) : iconv_open(name, WIDE_NAME);
 }
 
-// Converts every input byte. Strictly, an invalid or incomplete sequence, or a character the
-// target cannot hold, fails (errno EILSEQ or EINVAL); otherwise, into wide characters, each
-// byte that begins no character becomes the replacement character, as Windows converts
-// without MB_ERR_INVALID_CHARS. With no out, only counts. Returns the output bytes, or
-// CONVERT_FAILED.
+// Opening a conversion loads iconv's tables, which costs many times the conversion of a whole
+// list, so the conversions stay open. A program needs four at most (the ANSI code page and
+// UTF-8, both ways); a test that goes through many code pages has the oldest closed. The
+// ANSI code page may change between calls, so they are known by its number.
+struct KeptConversion {
+  UINT codePage;  // 0: the slot is free (no code page 0 opens)
+  bool toWide;
+  iconv_t conversion;
+};
+
+constexpr int CONVERSIONS_KEPT = 8;
+
+KeptConversion g_kept[CONVERSIONS_KEPT];
+int g_nextSlot;  // the slot that the next conversion opened takes
+
+// The conversion as OpenConversion makes it; good until the next call, which may close it.
+iconv_t Conversion(UINT codePage, bool toWide) {
+  codePage = ActualCodePage(codePage);
+  for (const KeptConversion& kept : g_kept) {
+    if (kept.codePage == codePage && kept.toWide == toWide) return kept.conversion;
+  }
+  iconv_t conversion = OpenConversion(codePage, toWide);
+  if (!Opened(conversion)) return conversion;
+  KeptConversion& slot = g_kept[g_nextSlot];
+  if (slot.codePage != 0) iconv_close(slot.conversion);
+  slot = {codePage, toWide, conversion};
+  g_nextSlot = (g_nextSlot + 1) % CONVERSIONS_KEPT;
+  return conversion;
+}
+
+// Where a conversion that only counts puts its output. iconv pays about as much for a call
+// that runs out of room as for converting a few kilobytes, so the room holds the Unicode form
+// of the longest list (two bytes for each of its 32,758) in one go. These services run on one
+// thread at a time, so one buffer serves every call.
+constexpr int SCRATCH_BYTES = 1 << 16;
+char g_scratch[SCRATCH_BYTES];
+
+// What stands in for input that a conversion cannot take, where it is not strict: into wide
+// characters, the replacement character for a byte that begins no character, as Windows
+// converts without MB_ERR_INVALID_CHARS; into a code page, its default character for a code
+// unit that it cannot hold, as Windows converts.
+struct Substitute {
+  const void* bytes;
+  size_t size;
+  size_t inputStep;  // the input bytes that it stands for
+};
+constexpr Substitute WIDE_SUBSTITUTE = {&REPLACEMENT, sizeof REPLACEMENT, 1};
+constexpr Substitute NARROW_SUBSTITUTE = {&DEFAULT_CHAR, sizeof DEFAULT_CHAR, sizeof(WCHAR)};
+
+// Converts every input byte. Strictly (no substitute), an invalid or incomplete sequence, or
+// a character the target cannot hold, fails (errno EILSEQ or EINVAL); otherwise the substitute
+// stands in for it, and *substituted counts it. With no out, only counts. Returns the output
+// bytes, or CONVERT_FAILED. Code pages with combining marks (1255, 1258) hold a character
+// back until they see whether a mark follows: once the input is taken, a call without input
+// gives it.
 size_t Convert(iconv_t conversion, const void* in, size_t inBytes, void* out, size_t outBytes,
-               bool strict = true) {
+               const Substitute* substitute = nullptr, size_t* substituted = nullptr) {
   iconv(conversion, nullptr, nullptr, nullptr, nullptr);
   char* inPos = static_cast<char*>(const_cast<void*>(in));
-  char scratch[SCRATCH_BYTES];
   size_t total = 0;
   for (;;) {
-    char* outPos = out ? static_cast<char*>(out) + total : scratch;
-    size_t room = out ? outBytes - total : sizeof scratch;
+    char* outPos = out ? static_cast<char*>(out) + total : g_scratch;
+    size_t room = out ? outBytes - total : sizeof g_scratch;
     size_t before = room;
-    size_t result = iconv(conversion, &inPos, &inBytes, &outPos, &room);
+    const bool flush = inBytes == 0;
+    size_t result = flush ? iconv(conversion, nullptr, nullptr, &outPos, &room)
+                          : iconv(conversion, &inPos, &inBytes, &outPos, &room);
     total += before - room;
-    if (result != CONVERT_FAILED) return total;
+    if (result != CONVERT_FAILED) {
+      if (flush) return total;
+      continue;
+    }
     if (errno == E2BIG && !out) continue;
-    if (strict || errno == E2BIG) return CONVERT_FAILED;
-    if (out && outBytes - total < sizeof REPLACEMENT) return CONVERT_FAILED;
-    if (out) memcpy(static_cast<char*>(out) + total, &REPLACEMENT, sizeof REPLACEMENT);
-    total += sizeof REPLACEMENT;
-    inPos++;
-    inBytes--;
+    if (!substitute || errno == E2BIG || inBytes < substitute->inputStep) return CONVERT_FAILED;
+    if (out && outBytes - total < substitute->size) return CONVERT_FAILED;
+    if (out) memcpy(static_cast<char*>(out) + total, substitute->bytes, substitute->size);
+    total += substitute->size;
+    inPos += substitute->inputStep;
+    inBytes -= substitute->inputStep;
+    if (substituted) ++*substituted;
   }
 }
 
@@ -154,7 +207,7 @@ bool ConvertsBack(UINT codePage, LPCSTR bytes, size_t length, LPCWSTR text, int 
 // does not end it is a lead byte. Lead-byte ranges describe double-byte code pages only, so a
 // code page with longer characters (UTF-8) reports its size and no ranges.
 BOOL GetCPInfo(UINT codePage, LPCPINFO info) {
-  iconv_t toWide = OpenConversion(codePage, true);
+  iconv_t toWide = Conversion(codePage, true);
   if (!Opened(toWide)) return FALSE;
   bool lead[BYTE_VALUES];
   bool anyLead = false;
@@ -166,7 +219,6 @@ BOOL GetCPInfo(UINT codePage, LPCPINFO info) {
     anyLead = anyLead || lead[value];
     longer = longer || (lead[value] && GoesOnAfterTwo(toWide, byte));
   }
-  iconv_close(toWide);
 
   memset(info, 0, sizeof *info);
   info->DefaultChar[0] = DEFAULT_CHAR;
@@ -211,27 +263,28 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWS
                         int dstLen) {
   srcLen = TextLength(src, srcLen);
   if (srcLen == 0) return 0;
-  iconv_t toWide = OpenConversion(codePage, true);
+  iconv_t toWide = Conversion(codePage, true);
   if (!Opened(toWide)) return 0;
   size_t bytes = Convert(toWide, src, srcLen, dstLen ? dst : nullptr, dstLen * sizeof *dst,
-                         flags & MB_ERR_INVALID_CHARS);
-  iconv_close(toWide);
+                         (flags & MB_ERR_INVALID_CHARS) ? nullptr : &WIDE_SUBSTITUTE);
   return bytes == CONVERT_FAILED ? 0 : static_cast<int>(bytes / sizeof *dst);
 }
 
-// There is no default character here: a character that the code page cannot hold makes the
-// conversion fail instead of turning into "?". iconv's tables map a few characters one way
-// only (U+301C to code page 932's 81 60, which is U+FF5E): with WC_NO_BEST_FIT_CHARS such a
-// look-alike fails too, as Windows then converts only what converts back.
+// A code unit that the code page cannot hold becomes its default character, "?", and
+// *usedDefaultChar tells; where a conversion into UTF-8 asks for WC_ERR_INVALID_CHARS, an
+// unpaired surrogate fails it instead. iconv's tables map a few characters one way only
+// (U+301C to code page 932's 81 60, which is U+FF5E): with WC_NO_BEST_FIT_CHARS such a
+// look-alike fails, as Windows then converts only what converts back.
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLen, LPSTR dst,
                         int dstLen, LPCSTR, LPBOOL usedDefaultChar) {
   srcLen = TextLength(src, srcLen);
   if (srcLen == 0) return 0;
-  iconv_t back = OpenConversion(codePage, false);
+  iconv_t back = Conversion(codePage, false);
   if (!Opened(back)) return 0;
-  size_t bytes = Convert(back, src, srcLen * sizeof *src, dstLen ? dst : nullptr, dstLen);
-  iconv_close(back);
-  if (usedDefaultChar) *usedDefaultChar = FALSE;
+  size_t defaults = 0;
+  size_t bytes = Convert(back, src, srcLen * sizeof *src, dstLen ? dst : nullptr, dstLen,
+                         (flags & WC_ERR_INVALID_CHARS) ? nullptr : &NARROW_SUBSTITUTE, &defaults);
+  if (usedDefaultChar) *usedDefaultChar = defaults > 0;
   if (bytes == CONVERT_FAILED) return 0;
   if ((flags & WC_NO_BEST_FIT_CHARS) && dstLen && !ConvertsBack(codePage, dst, bytes, src, srcLen))
     return 0;

@@ -88,6 +88,8 @@ bool g_failNextSetData = false;
 UINT g_refusedFormat = NO_FORMAT;  // the format whose next hand-over is refused
 bool g_changed = false;  // placed or emptied since the clipboard was opened
 LCID g_keyboardLocale = 0;  // the keyboard's locale when the clipboard was last closed on a text
+int g_opensBeforeCopy = 0;  // free OpenClipboard calls until another program's copy; 0: none
+std::string g_copyAtOpen;
 
 Offer* Find(UINT format) {
   for (int i = 0; i < g_offerCount; i++) {
@@ -219,6 +221,7 @@ BOOL IsClipboardFormatAvailable(UINT format) {
 
 BOOL OpenClipboard(HWND window) {
   if (g_open || g_heldByOther) return FALSE;
+  if (g_opensBeforeCopy > 0 && --g_opensBeforeCopy == 0) SimClipboardCopyText(g_copyAtOpen);
   g_open = true;
   g_openedBy = window;
   g_openCount++;
@@ -297,10 +300,16 @@ void SimClipboardReset() {
   g_refusedFormat = NO_FORMAT;
   g_changed = false;
   g_sequenceTold = false;
+  g_opensBeforeCopy = 0;
 }
 
 void SimClipboardCopyText(const std::string& bytes) {
   OtherProgramCopies(CF_TEXT, SimBlockHolding(bytes.data(), bytes.size(), true));
+}
+
+void SimClipboardCopyAtOpen(int nth, const std::string& bytes) {
+  g_opensBeforeCopy = nth;
+  g_copyAtOpen = bytes;
 }
 
 void SimClipboardCopyUnterminated(const std::string& bytes) {

@@ -18,6 +18,9 @@ void SimSetKeyboardLayout(LANGID language);
 // it says otherwise.
 void SimClipboardReset();  // empty, closed, no owner, no failures; registered names stay
 void SimClipboardCopyText(const std::string& bytes);  // another program copies a text
+// Another program copies a text just before the nth OpenClipboard from now that finds the
+// clipboard free, as if it got there first: with nth 2, between a poll's read and its write.
+void SimClipboardCopyAtOpen(int nth, const std::string& bytes);
 // Another program copies bytes without a terminator: its block ends with the last of them.
 void SimClipboardCopyUnterminated(const std::string& bytes);
 // Another program copies a text as Unicode programs do: CF_UNICODETEXT alone, and the

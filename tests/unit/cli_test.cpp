@@ -265,6 +265,65 @@ TEST(CliTest, WithoutCodePageTheLocaleDecides) {
   });
 }
 
+std::string Repeated(const std::string& piece, int count) {
+  std::string text;
+  for (int i = 0; i < count; i++) text += piece;
+  return text;
+}
+
+// Under UTF-8 a read and the clipboard's cut keep whole characters, as the program's do;
+// under any other code page they cut bytes.
+TEST(CliTest, CutsWhereTheProgramCuts) {
+  const std::string L = "\xC5\x82";  // U+0142
+  // 21 bytes of address and 500 characters of 2 bytes: a read cut at 1014 bytes keeps 496
+  // of them and the lead byte of the next one; whole characters are 1013 bytes. An address
+  // loses the "-3" of the range.
+  const std::string lAddress = "https://e.com/img1-3/" + Repeated(L, 500) + "\n";
+  std::vector<std::string> bytesCut, wholeCut;
+  for (const char* n : {"1", "2", "3"}) {
+    bytesCut.push_back("https://e.com/img"s + n + "/" + Repeated(L, 496) + "\xC5");
+    wholeCut.push_back("https://e.com/img"s + n + "/" + Repeated(L, 496));
+  }
+  ASSERT_EQ(wholeCut[0].size(), 1011u);
+  const std::string longer = "line 1: the line is longer than 1014 bytes";
+
+  // 561 bytes before the counter. Lines 8 and 9 are 564 bytes with CR LF, 10 to 64 are 565:
+  // 32,203 bytes, past which no numbered line goes. The R00 adds the volume line
+  // a://b/R00/ + 544 x + U+2603 + xxrar, 564 bytes: 32,767 in all. Byte 32,758, where the
+  // clipboard's cut falls, is the second byte of U+2603 (E2 98 83), which starts at 32,757.
+  const std::string head = "a://b/R00/" + std::string(544, 'x');
+  const std::string snowman = head + "\xE2\x98\x83" + "xxxx8-400";
+  const std::vector<std::string> numbered = Numbered(head + "\xE2\x98\x83xxxx", 8, 64, "");
+  const std::string listBytesCut = Joined(numbered, CRLF) + head + "\xE2";
+  const std::string listWholeCut = Joined(numbered, CRLF) + head;
+  ASSERT_EQ(listBytesCut.size(), 32758u);
+  const std::string stops = "line 1: the range holds 393 addresses; the list stops at 57";
+  const std::string holds = "line 1: the clipboard holds only ";
+
+  const std::vector<std::string> UTF8 = {"--code-page=65001"};
+  ExpectRuns({
+      {"65001: the read keeps whole characters", UTF8, lAddress, 0, Joined(wholeCut, LF),
+       {longer}},
+      {"the locale's UTF-8 keeps whole characters", {}, lAddress, 0, Joined(wholeCut, LF),
+       {longer}, "C.UTF-8"},
+      {"932: the read cuts bytes", SJIS, lAddress, 0, Joined(bytesCut, LF), {longer}},
+      {"65001, --clipboard: the read keeps whole characters", With(UTF8, {"--clipboard"}),
+       lAddress, 0, Joined(wholeCut, CRLF), {}},
+      {"932, --clipboard: the read cuts bytes", With(SJIS, {"--clipboard"}), lAddress, 0,
+       Joined(bytesCut, CRLF), {}},
+      {"65001, --clipboard: the list is cut where a character starts",
+       With(UTF8, {"--clipboard"}), snowman, 0, listWholeCut, {}},
+      {"the locale's UTF-8, --clipboard: the same cut", {"--clipboard"}, snowman, 0,
+       listWholeCut, {}, "C.UTF-8"},
+      {"932, --clipboard: the list is cut at 32758 bytes", With(SJIS, {"--clipboard"}),
+       snowman, 0, listBytesCut, {}},
+      {"65001: what the clipboard would hold of the list", UTF8, snowman, 0,
+       Joined(numbered, LF), {stops, holds + "32757 bytes of the 32767-byte list"}},
+      {"932: what the clipboard would hold of the list", SJIS, snowman, 0,
+       Joined(numbered, LF), {stops, holds + "32758 bytes of the 32767-byte list"}},
+  });
+}
+
 TEST(CliTest, OptionsAndOperands) {
   const TempFile first("a://b/img1-2.jpg\n");
   const TempFile second("a://b/x7-8\nlast");

@@ -38,6 +38,51 @@ TEST(CodePageServicesTest, CodePageInfoGivesSizeAndLeadByteRanges) {
   EXPECT_FALSE(GetCPInfo(4242, &info));
 }
 
+// Every ANSI code page of Windows works as the system's: its size is known, and a character
+// of it converts both ways. The samples are checked against the code pages' published
+// tables. Where lead bytes are reported, the sample's first byte is one of them (iconv and
+// Windows differ on the user-defined ranges, so only the sample is held to them).
+TEST(CodePageServicesTest, EveryAnsiCodePageConvertsAsTheSystemsOwn) {
+  struct Case {
+    UINT codePage;
+    UINT maxCharSize;
+    const char* bytes;
+    char16_t wide;
+  };
+  const Case cases[] = {
+      {874, 1, "\xA1", u'\u0E01'},        {1250, 1, "\x8A", u'\u0160'},
+      {1251, 1, "\xC0", u'\u0410'},       {1252, 1, "\x80", u'\u20AC'},
+      {1253, 1, "\xC1", u'\u0391'},       {1254, 1, "\xDD", u'\u0130'},
+      {1255, 1, "\xE0", u'\u05D0'},       {1256, 1, "\xC7", u'\u0627'},
+      {1257, 1, "\xC0", u'\u0104'},       {1258, 1, "\xC3", u'\u0102'},
+      {932, 2, "\x82\xA0", u'\u3042'},    {936, 2, "\xB0\xA1", u'\u554A'},
+      {949, 2, "\xB0\xA1", u'\uAC00'},    {950, 2, "\xA4\x40", u'\u4E00'},
+      {1361, 2, "\x88\x61", u'\uAC00'},   {65001, 4, "\xE2\x98\x83", u'\u2603'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    ScopedCodePage ansi(c.codePage);
+    CPINFO info;
+    ASSERT_TRUE(GetCPInfo(CP_ACP, &info));
+    EXPECT_EQ(info.MaxCharSize, c.maxCharSize);
+    const BYTE lead = static_cast<BYTE>(c.bytes[0]);
+    bool isLead = false;
+    for (int i = 0; i + 1 < MAX_LEADBYTES && info.LeadByte[i] != 0; i += 2)
+      isLead = isLead || (lead >= info.LeadByte[i] && lead <= info.LeadByte[i + 1]);
+    EXPECT_EQ(isLead, c.maxCharSize == 2);
+
+    const int length = static_cast<int>(std::string(c.bytes).size());
+    WCHAR wide[2] = {};
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, c.bytes, length, wide, 2), 1);
+    EXPECT_EQ(wide[0], c.wide);
+    char back[4] = {};
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, 1, back, 4, nullptr,
+                                  nullptr),
+              length);
+    EXPECT_EQ(std::string(back, length), c.bytes);
+  }
+}
+
 // Without a code page set, the locale's character set is the ANSI code page; one it cannot
 // name has none.
 TEST(CodePageServicesTest, AnsiCodePageIsTheLocalesCharacterSetUnlessSet) {
@@ -81,6 +126,35 @@ TEST(CodePageServicesTest, ConversionRejectsIncompleteAndInvalidSequences) {
     char back[8];
     EXPECT_EQ(WideCharToMultiByte(932, 0, wide, got, back, 8, nullptr, nullptr), len);
     EXPECT_EQ(std::string(back, len), c.bytes);
+  }
+}
+
+// What a code page cannot hold becomes its default character, one for each code unit, and the
+// caller is told; into UTF-8 with WC_ERR_INVALID_CHARS an unpaired surrogate fails instead.
+TEST(CodePageServicesTest, NarrowingUsesTheDefaultCharacterForWhatIsMissing) {
+  struct Case {
+    UINT codePage;
+    DWORD flags;
+    std::u16string wide;
+    std::string bytes;  // empty: the conversion fails
+    BOOL usedDefault;
+  };
+  const Case cases[] = {
+      {932, 0, u"a\U0001F600b", "a??b", TRUE},
+      {1252, 0, u"x\u0416", "x?", TRUE},
+      {1252, 0, u"caf\u00E9", "caf\xE9", FALSE},
+      {1251, 0, u"a\xD800", "a?", TRUE},
+      {CP_UTF8, WC_ERR_INVALID_CHARS, u"a\xD800", "", FALSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    char out[8];
+    BOOL usedDefault = !c.usedDefault;
+    int got = WideCharToMultiByte(c.codePage, c.flags, c.wide.data(),
+                                  static_cast<int>(c.wide.size()), out, sizeof out, nullptr,
+                                  c.codePage == CP_UTF8 ? nullptr : &usedDefault);
+    EXPECT_EQ(std::string(out, got), c.bytes);
+    if (c.codePage != CP_UTF8) EXPECT_EQ(usedDefault, c.usedDefault);
   }
 }
 
