@@ -133,9 +133,9 @@ case_of omega-letters "$A/Ω/a01-c02.png" "$A/Ω/a01.png" "$A/Ω/a02.png" "$A/Ω
   "$A/Ω/b02.png" "$A/Ω/c01.png" "$A/Ω/c02.png"
 # Full-width digits are no range, but a best-fit conversion to code page 1252 makes them one.
 case_of full-width-digits "$A/img１-３.jpg"
-# The list of the last range has the first range on its first line: one poll later that
-# line is expanded in turn, and the list that follows stays.
-case_of two-ranges "$A/😀10-11/img1-2.jpg" "$A/😀10/img1.jpg" "$A/😀11/img1.jpg"
+# The list of the last range has the first range on its first line, but it is the program's
+# own list: it stays as made.
+case_of two-ranges "$A/😀10-11/img1-2.jpg" "$A/😀10-11/img1.jpg" "$A/😀10-11/img2.jpg"
 
 # ansi_case_of NAME COPIED LINE...: the same for a text that an ANSI program copies as
 # CF_TEXT, given as code page 932 bytes (ASCII in every setting), whose list's CF_TEXT holds
@@ -154,12 +154,11 @@ ansi_case_of() {
 
 ansi_case_of ascii "$A/img1-3.jpg" "$A/img1.jpg" "$A/img2.jpg" "$A/img3.jpg"
 if [ "$WANT_ACP" = 932 ]; then
-  # 87 90 and 81 E0 are both U+2252: the program's own list is read back as its bytes, so its
-  # second range is expanded with 87 90 intact.
+  # 87 90 and 81 E0 are both U+2252: the list keeps 87 90 as copied.
   image=$(printf '%s' '画像' | iconv -f UTF-8 -t CP932)
   nearly_equal=$'\x87\x90'
   ansi_case_of shift-jis "$A/$image${nearly_equal}10-11/img1-2.jpg" \
-    "$A/$image${nearly_equal}10/img1.jpg" "$A/$image${nearly_equal}11/img1.jpg"
+    "$A/$image${nearly_equal}10-11/img1.jpg" "$A/$image${nearly_equal}10-11/img2.jpg"
 fi
 
 # --- what the test sees -------------------------------------------------------------------
