@@ -128,13 +128,17 @@ void FreeOffers(Offer* offers, int from, int count) {
 
 int GetClipText(HWND window, char* buf) {
   memset(buf, 0, CLIP_TEXT_SIZE);
-  if (!IsClipboardFormatAvailable(CF_TEXT)) return CLIP_FAILED;
+  if (!IsClipboardFormatAvailable(CF_TEXT)) {
+    CheckOtherCopy();
+    return CLIP_FAILED;
+  }
   // A failed open needs no test of its own: the fetch then finds no data.
   OpenClipboard(window);
   g_readSequence = GetClipboardSequenceNumber();
   int result = ReadText(buf);
   CloseClipboard();
   if (result == CLIP_DONE) InvalidateRect(window, nullptr, TRUE);
+  if (result == CLIP_IGNORED) CheckOtherCopy();
   return result;
 }
 

@@ -213,6 +213,9 @@ void Session::Tick() {
     if (looks && textOffered && !read) retry_ = true;
     // A text that is not valid UTF-16 is read once and left alone, as nothing.
     const Read found = onClipboard_;
+    // An image, no text at all or a text left alone as nothing is another copy all the same:
+    // after it, the text whose list was there is expanded again.
+    if ((looks && !textOffered) || (read && !found.readable)) expanded_ = false;
     if (read && found.readable) expectedRepaints = 1;
     if (read && found.readable && !(found == seen_)) {
       ++figures_.newTexts;

@@ -190,15 +190,22 @@ void CopiedAgain(Program& p, const System& s) {
   ExpectStays(p);
 }
 
+// Any other copy in between ends the way back: a text, an image, or a text marked as private.
 void CopiedAgainAfterAnother(Program& p, const System& s) {
+  void (*const others[])() = {
+      [] { SimClipboardCopyText("hello"); },
+      [] { SimClipboardCopyImage(); },
+      [] { SimClipboardCopyTextWithFormat("hello", u"Clipboard Viewer Ignore", ""); },
+  };
   p.Copy(LocalAddress(s));
   p.Tick();
-  p.Copy("hello");
-  p.Tick();
-  EXPECT_EQ(p.Clipboard(), "hello");
-  p.Copy(LocalAddress(s));
-  p.Tick();
-  ExpectLocalList(p, s);
+  for (auto other : others) {
+    other();
+    p.Tick();
+    p.Copy(LocalAddress(s));
+    p.Tick();
+    ExpectLocalList(p, s);
+  }
 }
 
 std::u16string EmojiList() {
