@@ -182,7 +182,6 @@ TEST_F(ClipboardTest, WritePutsAtMostItsLimitAndReplacesEveryFormat) {
 // kept at most. On 932 the list is in UTF-8 because the code page cannot hold its text; on
 // 65001 UTF-8 is the code page, and its CF_TEXT is cut the same.
 TEST_F(ClipboardTest, AUtf8ListIsCutAtTheWriteLimitWhereACharacterEnds) {
-  const std::string x = "x";
   const std::string snowman = "\xE2\x98\x83";    // U+2603, three bytes
   const std::string emoji = "\xF0\x9F\x98\x80";  // U+1F600, four bytes, a surrogate pair
   const std::string eAcute = "\xC3\xA9";        // U+00E9, two bytes
