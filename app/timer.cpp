@@ -35,8 +35,15 @@ void Poll(HWND dialog) {
   DWORD rest = got == CLIP_FAILED ? CLIP_SEQUENCE_NONE : sequence;
   if (check == CHECK_EXPAND) {
     const int expanded = ExpandRange(dialog);
-    if (expanded == EXPAND_DONE) rest = GetClipboardSequenceNumber();
-    if (expanded == EXPAND_NOT_WRITTEN) rest = CLIP_SEQUENCE_NONE;
+    if (expanded == EXPAND_DONE) {
+      CheckListWritten(g_listBuf);
+      rest = GetClipboardSequenceNumber();
+    }
+    if (expanded == EXPAND_NOT_WRITTEN) {
+      // The copied text is still there, or a newer copy is: either is new at the next poll.
+      CheckForget();
+      rest = CLIP_SEQUENCE_NONE;
+    }
   }
   g_restSequence = rest;
 }

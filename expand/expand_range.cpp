@@ -13,11 +13,5 @@ int ExpandRange(HWND window) {
   // A list too long for its buffer leaves the copied text on the clipboard: reading it again
   // would make the same list.
   if (!list.fits) return EXPAND_LEFT_ALONE;
-  if (PutClipText(window, g_listBuf) != CLIP_DONE) {
-    // The copied text is still there, or a newer copy is: either is new at the next poll.
-    CheckForget();
-    return EXPAND_NOT_WRITTEN;
-  }
-  CheckListWritten(g_listBuf);
-  return EXPAND_DONE;
+  return PutClipText(window, g_listBuf) == CLIP_DONE ? EXPAND_DONE : EXPAND_NOT_WRITTEN;
 }

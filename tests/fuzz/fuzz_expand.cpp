@@ -25,7 +25,6 @@ constexpr int CODE_PAGE_COUNT = sizeof CODE_PAGES / sizeof CODE_PAGES[0];
 constexpr UINT SHIFT_JIS = 932;
 constexpr int KINDS = 2;  // a CF_TEXT copy, a CF_UNICODETEXT block
 constexpr char LINE_END[] = "\r\n";
-constexpr char UNSET_LAST_TEXT[] = "\x01(no list yet)";
 
 CodePageRules g_rules[CODE_PAGE_COUNT];
 
@@ -126,8 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(g_clipText[i] == 0);
   const std::u16string unicodeBefore = ClipboardUnicode();
 
-  BytesCopy(g_lastText, UNSET_LAST_TEXT);
   int result = ExpandRange(Window());
+  // As the poll records a list that went on the clipboard.
+  if (result == EXPAND_DONE) CheckListWritten(g_listBuf);
 
   ListVerdict verdict = CheckList(read, g_listBuf);
   if (verdict.fault) {
@@ -140,7 +140,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!verdict.putOnClipboard) {
     FUZZ_CHECK(unicodeAfter == unicodeBefore);
     if (!unicode) FUZZ_CHECK(ClipboardText() == onClipboard);
-    FUZZ_CHECK(std::string(g_lastText) == UNSET_LAST_TEXT);
   } else if (ReadInUtf8(codePage)) {
     // A UTF-8 list is cut at the write limit where a character ends. Its counters may have
     // counted a byte of a character into no UTF-8 at all; only a valid list has a known form.
@@ -148,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::u16string wide;
     if (Utf16FromUtf8(written, &wide)) FUZZ_CHECK(unicodeAfter == wide);
     if (codePage == CP_UTF8) FUZZ_CHECK(ClipboardText() == written);
-    // The program takes its list for the text last seen, as a read would take it back.
+    // The list is recorded as the text last seen, as a read would take it back.
     FUZZ_CHECK(std::string(g_lastText) == Utf8Cut(written, CLIP_READ_MAX));
   } else {
     const std::string after = ClipboardText();

@@ -67,7 +67,7 @@ class ExpandTest : public ::testing::Test {
   ScopedCodePage shiftJis_{HOME_CODE_PAGE};
 
   // Another program copies text; the poll reads it, the watch records it as the last text
-  // and hands it to the expander.
+  // and hands it to the expander, and records a list that went on the clipboard.
   static int CopyAndExpand(const std::string& copied) {
     SimClipboardCopyText(copied);
     return ExpandFromClipboard();
@@ -76,7 +76,9 @@ class ExpandTest : public ::testing::Test {
   static int ExpandFromClipboard() {
     EXPECT_EQ(GetClipText(kWindow, g_clipText), CLIP_DONE);
     BytesCopy(g_lastText, g_clipText);
-    return ExpandRange(kWindow);
+    const int result = ExpandRange(kWindow);
+    if (result == EXPAND_DONE) CheckListWritten(g_listBuf);
+    return result;
   }
 
   static std::string Clipboard() {
@@ -344,7 +346,6 @@ TEST_F(ExpandTest, FailedWriteLeavesTheCopiedText) {
     SimClipboardHoldOpen(false);
     EXPECT_EQ(Clipboard(), "a://b/img01-03.jpg");
     EXPECT_EQ(std::string(g_listBuf), Numbered("a://b/img", 1, 3, 2, ".jpg"));
-    EXPECT_EQ(std::string(g_lastText), "");  // so the next poll tries again
     EXPECT_EQ(SimLiveBlocks(), 1);  // only the copied text's
   }
 }
