@@ -147,9 +147,8 @@ int GetClipText(HWND window, char* buf) {
 // Windows makes the CF_TEXT for the readers that want one. Every block is ready before the
 // clipboard is emptied: it never holds part of a list.
 int PutClipText(HWND window, const char* text) {
-  int length = lstrlenA(text);
-  bool utf8 = TextUsesUtf8();
-  length = ClipWriteLength(text, length);
+  const int length = ClipWriteLength(text, lstrlenA(text));
+  const bool utf8 = TextUsesUtf8();
   Offer offers[WRITE_FORMATS_MAX];
   int count = 0;
   if (!utf8) offers[count++] = {CF_TEXT, TextBlock(text, length)};
