@@ -127,6 +127,20 @@ SIZE_T GlobalSize(HGLOBAL block);
 HGLOBAL GlobalFree(HGLOBAL block);
 int lstrlenA(LPCSTR text);
 BOOL InvalidateRect(HWND window, LPCRECT rect, BOOL erase);
+// The window is sent WM_CLIPBOARDUPDATE after each change of the clipboard's content, until it
+// is destroyed.
+BOOL AddClipboardFormatListener(HWND window);
+
+// ---- Named objects --------------------------------------------------------------------------
+typedef struct SecurityAttributesRecord* LPSECURITY_ATTRIBUTES;
+constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+
+// A mutex of that name in the session's namespace ("Local\..."), made or opened; GetLastError
+// then tells ERROR_ALREADY_EXISTS when another process had made it. Its name lives as long as
+// a handle to it does, and a process's handles close when it ends.
+HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCWSTR name);
+DWORD GetLastError();
+BOOL CloseHandle(HANDLE object);
 
 // ---- Windows, dialogs and timers ----------------------------------------------------------
 typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -137,6 +151,7 @@ constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_CLIPBOARDUPDATE = 0x031D;
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
