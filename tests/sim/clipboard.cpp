@@ -210,6 +210,7 @@ void OtherProgramCopies(UINT format, HANDLE data, const std::u16string& formatNa
   if (registered != NO_FORMAT)
     Take(registered, SimBlockHolding(formatData.data(), formatData.size(), false));
   Synthesize();
+  ListenersTellChange();
 }
 
 }  // namespace
@@ -272,7 +273,10 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
 
 BOOL CloseClipboard() {
   if (!g_open) return FALSE;
-  if (g_changed) Synthesize();
+  if (g_changed) {
+    Synthesize();
+    ListenersTellChange();
+  }
   g_changed = false;
   g_open = false;
   g_openedBy = nullptr;

@@ -38,9 +38,10 @@ HWND DialogLive();
 // Whether EndDialog was called on the live dialog, and with which result.
 bool DialogEnding();
 INT_PTR DialogResult();
-// Destroys the live dialog: delivers WM_DESTROY, then drops the window and its timers.
+// Destroys the live dialog: delivers WM_DESTROY, then forgets it.
 void DialogDestroy();
-// Drops the live dialog without a message (between tests).
+// Drops the live dialog without a message, with its timers, its posted messages and its place
+// among the clipboard's listeners (between tests, and when its process is ended from outside).
 void DialogForget();
 // Hands a message to the dialog procedure when window is the live dialog; a message for any
 // other window goes nowhere.
@@ -53,6 +54,34 @@ bool TimerTakeDue(DWORD until, HWND* window, UINT_PTR* id);
 void TimersKillWindow(HWND window);
 void TimersReset();  // no timers, clock at 0
 void ClockAdvanceTo(DWORD when);  // never backwards
+
+// ---- Posted messages (messages.cpp) -----------------------------------------------------
+struct PostedMessage {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+// Queues a message for window; false for no window.
+bool MessagePost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Takes the oldest message queued for window; false when none waits.
+bool MessageTake(HWND window, PostedMessage* out);
+void MessagesDrop(HWND window);  // the window is gone: so are its messages
+void MessagesReset();
+
+// ---- Clipboard listeners (clipboard_listeners.cpp) ---------------------------------------
+// The clipboard's content changed: posts WM_CLIPBOARDUPDATE to every listener.
+void ListenersTellChange();
+void ListenerRemove(HWND window);
+void ListenersReset();
+
+// ---- Processes (program.cpp) and their handles (named_objects.cpp) -----------------------
+// The process whose thread calls; on the test's own thread, the process the test speaks of.
+int ProcessCalling();
+// The desktop session that a process runs in.
+int ProcessSession(int process);
+// Closes every handle the process holds, as its end does.
+void HandlesCloseProcess(int process);
+void HandlesReset();  // every handle closed, none held by a test
 
 // ---- Locales and languages (locale.cpp) --------------------------------------------------
 // The ANSI code page of a locale; the system's for one the desktop does not know.

@@ -143,11 +143,13 @@ INT_PTR DialogResult() { return g_endResult; }
 void DialogDestroy() {
   if (!g_live) return;
   Deliver(WM_DESTROY, 0, 0);  // the window still lives while it hears of its end
-  TimersKillWindow(&g_dialog);
   DialogForget();
 }
 
 void DialogForget() {
+  TimersKillWindow(&g_dialog);
+  MessagesDrop(&g_dialog);
+  ListenerRemove(&g_dialog);
   g_live = false;
   g_dialog.shown = false;
   g_dialog.active = false;

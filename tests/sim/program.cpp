@@ -26,27 +26,28 @@ int g_exitCode;
 bool g_stopRequested;
 DWORD g_until;  // how far the clock runs in the program's present turn
 
-struct Message {
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-};
-Message g_pending;  // a test posts one message at a time and waits until it is handled
-bool g_hasPending;
+constexpr int PROGRAM_PROCESS = 0;
+constexpr int FIRST_SESSION = 0;
+int g_nextSession = FIRST_SESSION;
+int g_session = FIRST_SESSION;  // the program's
 
 bool Running() { return g_program.joinable() && !g_finished; }
 
-// Handles the posted message, then each timer as it falls due by limit, in time order; stops
-// as soon as the dialog is ending.
+// Hands the dialog its posted messages and, whenever none waits, the earliest timer due by
+// limit, as Windows makes up WM_TIMER only for a queue without posted messages; stops as soon
+// as the dialog is ending.
 void Pump(DWORD limit) {
-  if (g_hasPending) {
-    g_hasPending = false;
-    DialogDispatch(DialogLive(), g_pending.message, g_pending.wParam, g_pending.lParam);
-  }
+  PostedMessage posted;
   HWND window;
   UINT_PTR id;
-  while (!DialogEnding() && TimerTakeDue(limit, &window, &id))
-    DialogDispatch(window, WM_TIMER, id, 0);
+  while (!DialogEnding()) {
+    if (MessageTake(DialogLive(), &posted))
+      DialogDispatch(DialogLive(), posted.message, posted.wParam, posted.lParam);
+    else if (TimerTakeDue(limit, &window, &id))
+      DialogDispatch(window, WM_TIMER, id, 0);
+    else
+      break;
+  }
 }
 
 // The test's side: lets the program run until it waits for its next message, or ends.
@@ -68,6 +69,7 @@ void AwaitProgramTurn() {
 void ProgramMain(int (*entry)()) {
   g_programId = std::this_thread::get_id();
   int code = entry();
+  HandlesCloseProcess(PROGRAM_PROCESS);
   std::lock_guard<std::mutex> lock(g_turnLock);
   g_exitCode = code;
   g_finished = true;
@@ -109,7 +111,7 @@ void SimStartProgram(int (*entry)()) {
   g_finished = false;
   g_stopRequested = false;
   g_exitCode = 0;
-  g_hasPending = false;
+  g_session = g_nextSession;
   g_until = SimNow();
   std::unique_lock<std::mutex> lock(g_turnLock);
   g_programTurn = true;
@@ -140,19 +142,26 @@ void SimDesktopReset() {
   SimStopProgram();
   LocalesReset();
   g_finished = false;
-  g_hasPending = false;
   DialogForget();
   TimersReset();
+  MessagesReset();
+  ListenersReset();
+  HandlesReset();
+  g_nextSession = FIRST_SESSION;
 }
+
+int ProcessCalling() { return PROGRAM_PROCESS; }
+
+int ProcessSession(int) { return g_session; }
+
+void SimSetSession(int session) { g_nextSession = session; }
 
 void SimAdvance(DWORD milliseconds) { Drive(SimNow() + milliseconds); }
 
 void SimAdvanceTo(DWORD when) { Drive(when); }
 
 bool SimPostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!DialogLive()) return false;
-  g_pending = Message{message, wParam, lParam};
-  g_hasPending = true;
+  if (!MessagePost(DialogLive(), message, wParam, lParam)) return false;
   Drive(SimNow());
   return true;
 }

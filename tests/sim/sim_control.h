@@ -55,6 +55,11 @@ int SimInvalidateCount();     // InvalidateRect calls since the last reset
 // every change of its content and every emptying, or 0, as it does after a reset.
 void SimClipboardTellSequence(bool told);
 
+// Windows listening through AddClipboardFormatListener; each change of the clipboard's content
+// (a close on what was placed or emptied since the open, or another program's copy above) posts
+// WM_CLIPBOARDUPDATE to each.
+int SimClipboardListeners();
+
 // Global memory.
 void SimFailNextAlloc();      // the next GlobalAlloc returns no block
 void SimFailNextLock();       // the next GlobalLock returns no pointer
@@ -106,6 +111,12 @@ std::string SimControlText(int id);      // as GetWindowTextA gives it, in the A
 std::u16string SimControlTextW(int id);  // as GetWindowTextW gives it
 INT_PTR SimDialogResult();  // EndDialog's result
 int SimFocusedControl();    // the id of the control with the keyboard focus, 0 for none
+
+// Named mutexes, kept per desktop session; programs start in session 0 unless a test says
+// otherwise. A test holds (or lets go of) a handle to a named mutex as another process would.
+void SimSetSession(int session);  // the session the next program starts in
+void SimHoldMutex(const std::u16string& name, int session, bool held);
+bool SimMutexExists(const std::u16string& name, int session);  // some handle to it is open
 
 // What the dialog procedure last answered to a message, as the dialog manager received it;
 // false when the dialog made last has not been handed that message.

@@ -205,3 +205,204 @@ TEST_F(DesktopTest, ARefusalOfOneFormatRefusesItsNextHandOverOnly) {
   EXPECT_EQ(SimClipboardFormats(), (std::vector<UINT>{CF_TEXT, CF_LOCALE, CF_UNICODETEXT}));
   SimClipboardReset();
 }
+
+namespace {
+
+// What a dialog procedure of the test's own was handed, in order: the messages a window of
+// the program would handle, and the ids of the timers among them.
+struct Heard {
+  UINT message;
+  WPARAM wParam;
+};
+std::vector<Heard> g_heard;
+UINT_PTR g_writingTimer;  // a timer on whose message the dialog writes the clipboard
+
+// Puts a one-byte text on the clipboard as its owner, as the program's write does.
+void WriteClipboard(HWND owner) {
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 2);
+  static_cast<char*>(GlobalLock(text))[0] = 'a';
+  GlobalUnlock(text);
+  EXPECT_EQ(SetClipboardData(CF_TEXT, text), text);
+  CloseClipboard();
+}
+
+INT_PTR CALLBACK Listener(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_CLIPBOARDUPDATE || message == WM_TIMER) g_heard.push_back({message, wParam});
+  if (message == WM_TIMER && wParam == g_writingTimer) WriteClipboard(dialog);
+  if (message == WM_COMMAND) EndDialog(dialog, 0);
+  return TRUE;
+}
+
+class ListenerTest : public DesktopTest {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    g_heard.clear();
+    g_writingTimer = 0;
+    dialog_ = SimCreateDialogForTest(IDD_MAIN, Listener);
+    ASSERT_NE(dialog_, nullptr);
+    ASSERT_TRUE(AddClipboardFormatListener(dialog_));
+  }
+  HWND dialog_ = nullptr;
+};
+
+constexpr Heard UPDATE = {WM_CLIPBOARDUPDATE, 0};
+
+bool operator==(const Heard& a, const Heard& b) {
+  return a.message == b.message && a.wParam == b.wParam;
+}
+
+}  // namespace
+
+// One message for each change, whoever made it: each copy of another program, and each close
+// of the clipboard on what its opener placed, the listener's own writes included. An open and
+// close that changed nothing tells nobody, and a window that asks twice still listens once.
+TEST_F(ListenerTest, EachChangeOfTheClipboardPostsOneUpdateToEachListenerOwnWritesIncluded) {
+  static int otherWindow;
+  ASSERT_TRUE(AddClipboardFormatListener(dialog_));
+  EXPECT_EQ(SimClipboardListeners(), 1);
+  const struct {
+    const char* name;
+    void (*change)(HWND dialog);
+    size_t updates;
+  } cases[] = {
+      {"a text copied", [](HWND) { SimClipboardCopyText("a"); }, 1},
+      {"a Unicode text copied", [](HWND) { SimClipboardCopyUnicode(u"a"); }, 1},
+      {"an image copied", [](HWND) { SimClipboardCopyImage(); }, 1},
+      {"a text offered without data", [](HWND) { SimClipboardOfferTextWithoutData(); }, 1},
+      {"two copies", [](HWND) { SimClipboardCopyText("a"), SimClipboardCopyText("b"); }, 2},
+      {"the listener's own write", [](HWND dialog) { WriteClipboard(dialog); }, 1},
+      {"another window's write", [](HWND) { WriteClipboard(reinterpret_cast<HWND>(&otherWindow)); },
+       1},
+      {"an emptying", [](HWND dialog) { OpenClipboard(dialog), EmptyClipboard(), CloseClipboard(); },
+       1},
+      {"a read", [](HWND dialog) { OpenClipboard(dialog), CloseClipboard(); }, 0},
+      {"a copy at the next open",
+       [](HWND dialog) {
+         SimClipboardCopyAtOpen(1, "a");
+         OpenClipboard(dialog), CloseClipboard();
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_heard.clear();
+    c.change(dialog_);
+    EXPECT_TRUE(g_heard.empty());  // posted: handled at the window's next turn
+    SimAdvance(0);
+    EXPECT_EQ(g_heard, std::vector<Heard>(c.updates, UPDATE));
+  }
+}
+
+// Windows makes up WM_TIMER only when no posted message waits: an update posted while a timer's
+// message is handled comes before another timer due at the same moment.
+TEST_F(ListenerTest, UpdatesComeBeforeTimersDueAtTheSameMoment) {
+  constexpr UINT_PTR FIRST = 1, SECOND = 2;
+  constexpr UINT PERIOD = 100;
+  g_writingTimer = FIRST;
+  ASSERT_TRUE(SetTimer(dialog_, FIRST, PERIOD, nullptr));
+  ASSERT_TRUE(SetTimer(dialog_, SECOND, PERIOD, nullptr));
+  SimClipboardCopyText("a");
+  SimAdvance(PERIOD);
+  const std::vector<Heard> expected = {UPDATE, {WM_TIMER, FIRST}, UPDATE, {WM_TIMER, SECOND}};
+  EXPECT_EQ(g_heard, expected);
+}
+
+TEST_F(ListenerTest, ADestroyedWindowListensNoMore) {
+  ASSERT_TRUE(SimPostMessage(WM_COMMAND, IDOK, 0));
+  EXPECT_EQ(SimDialog(), nullptr);
+  EXPECT_EQ(SimClipboardListeners(), 0);
+  g_heard.clear();
+  SimClipboardCopyText("a");
+  SimAdvance(0);
+  EXPECT_TRUE(g_heard.empty());
+}
+
+// ---- Named mutexes ---------------------------------------------------------------------
+
+namespace {
+
+const std::u16string MUTEX_NAME = u"Local\\DesktopTest";
+constexpr int OTHER_SESSION = 1;
+DWORD g_entryError;  // what GetLastError told the entry after its CreateMutexW
+
+INT_PTR CALLBACK EndsOnCommand(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message == WM_COMMAND) EndDialog(dialog, 0);
+  return TRUE;
+}
+
+// A program that makes or opens the mutex, keeps its handle open and waits in its dialog.
+int MutexEntry() {
+  CreateMutexW(nullptr, FALSE, MUTEX_NAME.c_str());
+  g_entryError = GetLastError();
+  DialogBoxParamW(nullptr, WIDE_TEXT(IDD_MAIN), nullptr, EndsOnCommand, 0);
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(DesktopTest, AMutexNameExistsWhileAHandleToItIsOpen) {
+  HANDLE first = CreateMutexW(nullptr, FALSE, MUTEX_NAME.c_str());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(GetLastError(), 0u);
+  HANDLE second = CreateMutexW(nullptr, FALSE, MUTEX_NAME.c_str());
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  EXPECT_TRUE(CloseHandle(first));
+  EXPECT_TRUE(SimMutexExists(MUTEX_NAME, 0));
+  EXPECT_TRUE(CloseHandle(second));
+  EXPECT_FALSE(SimMutexExists(MUTEX_NAME, 0));
+  EXPECT_FALSE(CloseHandle(second));
+  CreateMutexW(nullptr, FALSE, MUTEX_NAME.c_str());
+  EXPECT_EQ(GetLastError(), 0u);
+}
+
+// A name is the session's: another process's handle in the same session makes it exist; one
+// in another session does not.
+TEST_F(DesktopTest, AMutexNameIsKeptPerSessionAndTheLastErrorPerThread) {
+  const struct {
+    int heldIn;
+    int startedIn;
+    DWORD error;
+  } cases[] = {{0, 0, ERROR_ALREADY_EXISTS},
+               {0, OTHER_SESSION, 0},
+               {OTHER_SESSION, OTHER_SESSION, ERROR_ALREADY_EXISTS},
+               {OTHER_SESSION, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.heldIn << " " << c.startedIn);
+    ResetProgram();
+    SimHoldMutex(MUTEX_NAME, c.heldIn, true);
+    CreateMutexW(nullptr, FALSE, u"Local\\TheTestsOwn");  // the test's thread: no error
+    SimSetSession(c.startedIn);
+    SimStartProgram(MutexEntry);
+    EXPECT_EQ(g_entryError, c.error);
+    EXPECT_EQ(GetLastError(), 0u);
+  }
+}
+
+// However the program ends, its handles close with it; a test's own hold outlives it.
+TEST_F(DesktopTest, AProgramsMutexGoesWhenItEnds) {
+  const struct {
+    const char* name;
+    void (*end)();
+  } cases[] = {{"it ends itself", [] { SimPostMessage(WM_COMMAND, IDOK, 0); }}, {"stopped", SimStopProgram}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetProgram();
+    SimStartProgram(MutexEntry);
+    EXPECT_EQ(g_entryError, 0u);
+    EXPECT_TRUE(SimMutexExists(MUTEX_NAME, 0));
+    c.end();
+    EXPECT_TRUE(SimProgramEnded());
+    EXPECT_FALSE(SimMutexExists(MUTEX_NAME, 0));
+  }
+  SimHoldMutex(MUTEX_NAME, 0, true);
+  SimStartProgram(MutexEntry);
+  SimStopProgram();
+  EXPECT_TRUE(SimMutexExists(MUTEX_NAME, 0));
+  SimHoldMutex(MUTEX_NAME, 0, false);
+  EXPECT_FALSE(SimMutexExists(MUTEX_NAME, 0));
+}
