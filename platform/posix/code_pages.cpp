@@ -270,11 +270,50 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWS
   return bytes == CONVERT_FAILED ? 0 : static_cast<int>(bytes / sizeof *dst);
 }
 
+namespace {
+
+// One character, a code unit or a surrogate pair, as the code page holds it exactly: its
+// bytes, or CONVERT_FAILED when the code page has no such character, or only a look-alike of
+// it that converts back to another.
+size_t ExactChar(UINT codePage, LPCWSTR unit, int units, char* out) {
+  size_t length = Convert(Conversion(codePage, false), unit, units * sizeof *unit, out,
+                          LONGEST_CHAR);
+  if (length == CONVERT_FAILED || !ConvertsBack(codePage, out, length, unit, units))
+    return CONVERT_FAILED;
+  return length;
+}
+
+// Character by character, each that the code page holds only as a look-alike, or not at all,
+// becoming the default character, once for each of its code units.
+size_t ConvertExactly(UINT codePage, LPCWSTR src, int srcLen, LPSTR dst, int dstLen,
+                      size_t* defaults) {
+  size_t total = 0;
+  for (int at = 0; at < srcLen;) {
+    const int units = at + 1 < srcLen && IS_SURROGATE_PAIR(src[at], src[at + 1]) ? 2 : 1;
+    char bytes[LONGEST_CHAR];
+    size_t length = ExactChar(codePage, src + at, units, bytes);
+    if (length == CONVERT_FAILED) {
+      length = units;
+      memset(bytes, DEFAULT_CHAR, length);
+      *defaults += units;
+    }
+    if (dstLen) {
+      if (total + length > static_cast<size_t>(dstLen)) return CONVERT_FAILED;
+      memcpy(dst + total, bytes, length);
+    }
+    total += length;
+    at += units;
+  }
+  return total;
+}
+
+}  // namespace
+
 // A code unit that the code page cannot hold becomes its default character, "?", and
 // *usedDefaultChar tells; where a conversion into UTF-8 asks for WC_ERR_INVALID_CHARS, an
 // unpaired surrogate fails it instead. iconv's tables map a few characters one way only
 // (U+301C to code page 932's 81 60, which is U+FF5E): with WC_NO_BEST_FIT_CHARS such a
-// look-alike fails, as Windows then converts only what converts back.
+// look-alike becomes the default character too, as Windows then keeps only what converts back.
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLen, LPSTR dst,
                         int dstLen, LPCSTR, LPBOOL usedDefaultChar) {
   srcLen = TextLength(src, srcLen);
@@ -284,9 +323,13 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLen, LPS
   size_t defaults = 0;
   size_t bytes = Convert(back, src, srcLen * sizeof *src, dstLen ? dst : nullptr, dstLen,
                          (flags & WC_ERR_INVALID_CHARS) ? nullptr : &NARROW_SUBSTITUTE, &defaults);
+  // The whole text at once is the quick way; a text with some character that does not convert
+  // back, or one only counted, is taken again one character at a time.
+  if (bytes != CONVERT_FAILED && (flags & WC_NO_BEST_FIT_CHARS) &&
+      (!dstLen || !ConvertsBack(codePage, dst, bytes, src, srcLen))) {
+    defaults = 0;
+    bytes = ConvertExactly(codePage, src, srcLen, dst, dstLen, &defaults);
+  }
   if (usedDefaultChar) *usedDefaultChar = defaults > 0;
-  if (bytes == CONVERT_FAILED) return 0;
-  if ((flags & WC_NO_BEST_FIT_CHARS) && dstLen && !ConvertsBack(codePage, dst, bytes, src, srcLen))
-    return 0;
-  return static_cast<int>(bytes);
+  return bytes == CONVERT_FAILED ? 0 : static_cast<int>(bytes);
 }

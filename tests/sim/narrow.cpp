@@ -7,7 +7,8 @@ namespace {
 
 constexpr char DEFAULT_CHAR = '?';
 constexpr int CHAR_BYTES_MAX = 4;
-// What converts both ways; the look-alikes are this table's, not those of the platform's.
+// What converts both ways, and tells where it could not; the look-alikes are this table's,
+// not those of the platform's.
 constexpr DWORD EXACT = WC_NO_BEST_FIT_CHARS;
 
 struct BestFit {
@@ -34,27 +35,30 @@ char LookAlike(UINT codePage, WCHAR character) {
   return DEFAULT_CHAR;
 }
 
+// The text converted exactly; usedDefault tells whether something became the default character.
+std::string Exactly(UINT codePage, const std::u16string& text, BOOL* usedDefault) {
+  *usedDefault = FALSE;
+  if (text.empty()) return std::string();
+  std::string out(text.size() * CHAR_BYTES_MAX, '\0');
+  out.resize(WideCharToMultiByte(codePage, EXACT, text.data(), static_cast<int>(text.size()),
+                                 &out[0], static_cast<int>(out.size()), nullptr, usedDefault));
+  return out;
+}
+
 }  // namespace
 
+// The whole text at once, and only where that needed the default character, again one
+// character at a time: a lone code unit there may have a look-alike; each half of a pair keeps
+// its default character, as Windows does.
 std::string NarrowAsWindows(UINT codePage, const std::u16string& text) {
-  int units = static_cast<int>(text.size());
-  std::string out(text.size() * CHAR_BYTES_MAX, '\0');
-  int whole = units == 0 ? 0
-                         : WideCharToMultiByte(codePage, EXACT, text.data(), units, &out[0],
-                                               static_cast<int>(out.size()), nullptr, nullptr);
-  out.resize(whole);
-  if (whole > 0 || units == 0) return out;
+  BOOL usedDefault;
+  std::string whole = Exactly(codePage, text, &usedDefault);
+  if (!usedDefault) return whole;
+  std::string out;
   for (size_t at = 0; at < text.size();) {
-    int taken = IsPair(text, at) ? 2 : 1;
-    char bytes[CHAR_BYTES_MAX];
-    int length = WideCharToMultiByte(codePage, EXACT, &text[at], taken, bytes, CHAR_BYTES_MAX,
-                                     nullptr, nullptr);
-    if (length > 0)
-      out.append(bytes, length);
-    else if (taken == 1)
-      out += LookAlike(codePage, text[at]);
-    else
-      out.append(taken, DEFAULT_CHAR);  // each half of a pair, as Windows does
+    const size_t taken = IsPair(text, at) ? 2 : 1;
+    std::string bytes = Exactly(codePage, text.substr(at, taken), &usedDefault);
+    out += usedDefault && taken == 1 ? std::string(1, LookAlike(codePage, text[at])) : bytes;
     at += taken;
   }
   return out;

@@ -145,6 +145,11 @@ TEST(CodePageServicesTest, NarrowingUsesTheDefaultCharacterForWhatIsMissing) {
       {1252, 0, u"caf\u00E9", "caf\xE9", FALSE},
       {1251, 0, u"a\xD800", "a?", TRUE},
       {CP_UTF8, WC_ERR_INVALID_CHARS, u"a\xD800", "", FALSE},
+      // Exactly: a character that the code page holds only as a look-alike of another (U+301C
+      // for 932's U+FF5E) becomes the default character too, and the conversion succeeds.
+      {932, WC_NO_BEST_FIT_CHARS, u"a\u301Cb", "a?b", TRUE},
+      {932, WC_NO_BEST_FIT_CHARS, u"\uFF5E\U0001F600", "\x81\x60??", TRUE},
+      {1252, WC_NO_BEST_FIT_CHARS, u"caf\u00E9", "caf\xE9", FALSE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -155,6 +160,10 @@ TEST(CodePageServicesTest, NarrowingUsesTheDefaultCharacterForWhatIsMissing) {
                                   c.codePage == CP_UTF8 ? nullptr : &usedDefault);
     EXPECT_EQ(std::string(out, got), c.bytes);
     if (c.codePage != CP_UTF8) EXPECT_EQ(usedDefault, c.usedDefault);
+    // only counted, the same length
+    EXPECT_EQ(WideCharToMultiByte(c.codePage, c.flags, c.wide.data(),
+                                  static_cast<int>(c.wide.size()), nullptr, 0, nullptr, nullptr),
+              got);
   }
 }
 
