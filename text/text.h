@@ -56,7 +56,8 @@ int TextByteType(const char* text, int index);
 // TextByteType for every index from 0 to count - 1 in one walk.
 void TextByteTypes(const char* text, signed char* types, int count);
 // Where a UTF-8 text that goes on past length must end to keep its characters whole: length,
-// or less where a character straddles it.
+// or less where a character straddles it. A character is a lead byte and the continuation
+// bytes it announces; a stray continuation byte is one of its own.
 int TextUtf8Cut(const char* text, int length);
 // Lower-cases text in place; returns it, or nullptr when a double-byte character cannot be
 // mapped (the text is then lowered up to that character and unchanged from there on).

@@ -118,7 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SimClipboardCopyText(copied);
     onClipboard = ClipboardText();
     FUZZ_CHECK(GetClipText(Window(), g_clipText) == CLIP_DONE);
-    FUZZ_CHECK(std::string(g_clipText) == onClipboard.substr(0, CLIP_READ_MAX));
+    // Under 65001 the read keeps whole characters, each byte that is none a character too.
+    FUZZ_CHECK(std::string(g_clipText) == (codePage == CP_UTF8
+                                               ? Utf8Cut(onClipboard, CLIP_READ_MAX)
+                                               : onClipboard.substr(0, CLIP_READ_MAX)));
   }
   const std::string read(g_clipText);
   for (int i = static_cast<int>(read.size()); i < CLIP_TEXT_SIZE; ++i)

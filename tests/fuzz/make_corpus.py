@@ -7,6 +7,8 @@ text someone thought worth a case. Each target gets them in its own input format
                [code page + 3][text as UTF-16]          the same as a Unicode copy
   fuzz_text:   [code page][pattern length][char code][pattern][text]
   fuzz_watch:  [code page] then events: two ticks to the first poll, the text copied, ticks
+Each target also gets, as they are, the inputs that fuzzing found mishandled, kept in
+tests/fuzz/findings/<target>.
 Run it again after the tables change: python3 tests/fuzz/make_corpus.py
 With --check it writes nothing and fails when the corpora are not what it would write: a
 test runs that, so that a table that changes without its corpus is noticed.
@@ -18,6 +20,7 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CORPUS = ROOT / "tests" / "fuzz" / "corpus"
+FINDINGS = ROOT / "tests" / "fuzz" / "findings"
 
 # A C++ token that may hold quotes: a comment, a character literal or a string literal.
 TOKEN = re.compile(rb'//[^\n]*|/\*.*?\*/|\'(?:[^\'\\\n]|\\.)*\'|"((?:[^"\\\n]|\\.)*)"|\S', re.S)
@@ -129,6 +132,9 @@ def corpora():
         "fuzz_watch": [bytes([0, OP_TICK, OP_TICK, OP_COPY_BYTES, len(t)]) + t +
                        bytes([OP_TICK] * 4) for t in watched],
     }
+    for target, seeds in inputs.items():
+        found = FINDINGS / target
+        seeds += [path.read_bytes() for path in sorted(found.iterdir())] if found.is_dir() else []
     return {target: {hashlib.sha1(data).hexdigest(): data for data in seeds}
             for target, seeds in inputs.items()}
 

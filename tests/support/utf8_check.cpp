@@ -28,6 +28,15 @@ constexpr int LENGTH_MAX = sizeof LEADS / sizeof LEADS[0];
 
 bool IsContinuation(unsigned char byte) { return (byte & CONTINUATION_MASK) == CONTINUATION_MARK; }
 
+// How many continuation bytes the byte first announces, by the marker bits of LEADS;
+// LENGTH_MAX for a byte that begins nothing.
+int Extra(unsigned char first) {
+  int extra = 0;
+  while (extra < LENGTH_MAX && (first & ~LEADS[extra].payload & BYTE_BITS) != LEADS[extra].mark)
+    ++extra;
+  return extra;
+}
+
 std::string Encoded(char32_t c) {
   int length = 1;
   while (length < LENGTH_MAX && c >= LEADS[length].smallest) ++length;
@@ -64,9 +73,7 @@ bool Utf16FromUtf8(const std::string& bytes, std::u16string* wide) {
   wide->clear();
   for (size_t i = 0; i < bytes.size();) {
     const unsigned char first = static_cast<unsigned char>(bytes[i]);
-    int extra = 0;  // continuation bytes after the first
-    while (extra < LENGTH_MAX && (first & ~LEADS[extra].payload & BYTE_BITS) != LEADS[extra].mark)
-      ++extra;
+    const int extra = Extra(first);  // continuation bytes after the first
     if (extra == LENGTH_MAX || i + extra >= bytes.size()) return false;
     char32_t c = first & LEADS[extra].payload;
     for (int k = 1; k <= extra; ++k) {
@@ -89,9 +96,17 @@ bool Utf16FromUtf8(const std::string& bytes, std::u16string* wide) {
   return true;
 }
 
-std::string Utf8Cut(const std::string& valid, size_t limit) {
-  if (valid.size() <= limit) return valid;
-  size_t cut = limit;
-  while (cut > 0 && IsContinuation(static_cast<unsigned char>(valid[cut]))) --cut;
-  return valid.substr(0, cut);
+std::string Utf8Cut(const std::string& bytes, size_t limit) {
+  if (bytes.size() <= limit) return bytes;
+  size_t end = 0;  // where the characters that fit end
+  for (;;) {
+    const int extra = Extra(static_cast<unsigned char>(bytes[end]));
+    const size_t announced = extra == LENGTH_MAX ? 0 : extra;
+    size_t next = end + 1;
+    while (next - end <= announced && next < bytes.size() &&
+           IsContinuation(static_cast<unsigned char>(bytes[next])))
+      ++next;
+    if (next > limit) return bytes.substr(0, end);
+    end = next;
+  }
 }

@@ -11,6 +11,7 @@ bool Utf8Prefix(const std::u16string& text, size_t limit, std::string* utf8);
 // The UTF-16 of a UTF-8 text: false when bytes is not valid UTF-8 (a stray continuation
 // byte, a sequence cut short or too long for its value, a surrogate, a value past U+10FFFF).
 bool Utf16FromUtf8(const std::string& bytes, std::u16string* wide);
-// The longest prefix of valid UTF-8 that holds at most limit bytes and ends where a
-// character ends.
-std::string Utf8Cut(const std::string& valid, size_t limit);
+// The longest prefix of bytes that holds at most limit bytes and ends where a character
+// ends. A character is a lead byte with as many of the continuation bytes it announces as
+// follow it; any other byte, a stray continuation byte too, is one of its own.
+std::string Utf8Cut(const std::string& bytes, size_t limit);
