@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/modes.h"
 #include "app/status_texts.h"
+#include "expand/expand.h"
 #include "res/resource.h"
 #include "text/text.h"
 #include "watch/watch.h"
@@ -11,13 +12,26 @@ namespace {
 
 constexpr INT_PTR DIALOG_RESULT = 1;
 
-void StartUp(HWND dialog) {
+// What the clipboard holds at the start was copied before: it is seen, not acted upon. A list
+// there is known for one, so that its address copied again stays as copied.
+void SeeClipboard(HWND dialog) {
+  const ClipResult got = GetClipText(dialog, g_clipText);
+  CheckStart(got);
+  if (got == CLIP_DONE && IsListText(g_clipText)) CheckListSeen(g_listBuf);
+}
+
+void StartUp(HWND dialog, LPARAM start) {
   g_mode = MODE_EXPAND;
   g_clipText[0] = 0;
-  CheckForget();
-  g_restSequence = CLIP_SEQUENCE_NONE;  // nothing has been read yet
+  g_alreadyRunning = start == START_ALREADY_RUNNING;
   StatusTextsChoose();
-  BytesFormat(g_msgBuf, g_statusTexts->startFormat, PRODUCT_NAME, PRODUCT_VERSION);
+  if (g_alreadyRunning) {
+    BytesFormat(g_msgBuf, g_statusTexts->runningFormat, PRODUCT_NAME);
+  } else {
+    BytesFormat(g_msgBuf, g_statusTexts->startFormat, PRODUCT_NAME, PRODUCT_VERSION);
+    AddClipboardFormatListener(dialog);
+    SeeClipboard(dialog);
+  }
   ShowStatusText(dialog, IDC_TEXT, g_msgBuf);
   if (g_statusTexts->cancel) ShowStatusText(dialog, IDCANCEL, g_statusTexts->cancel);
   ShowQuitButtons(dialog, SW_HIDE);
@@ -33,20 +47,26 @@ void Cancel(HWND dialog) {
   ShowQuitButtons(dialog, SW_HIDE);
 }
 
-void Quit(HWND dialog) {
+}  // namespace
+
+void QuitProgram(HWND dialog) {
   KillTimer(dialog, ID_POLL_TIMER);
   EndDialog(dialog, DIALOG_RESULT);
 }
 
-}  // namespace
-
-INT_PTR CALLBACK MainDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK MainDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      StartUp(dialog);
+      StartUp(dialog, lParam);
       return TRUE;  // the dialog manager sets the default focus
-    case WM_TIMER:  // every timer message is a tick, whatever its id
-      TimerTick(dialog);
+    case WM_TIMER:  // every timer message but the quiet's is a tick, whatever its id
+      if (wParam == ID_QUIET_TIMER)
+        QuietOver(dialog);
+      else
+        TimerTick(dialog);
+      return FALSE;
+    case WM_CLIPBOARDUPDATE:
+      ClipboardChanged(dialog);
       return FALSE;
     case WM_COMMAND:
       // Only the command id counts: a click, the Enter key or a message from elsewhere alike,
@@ -56,14 +76,14 @@ INT_PTR CALLBACK MainDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
           Cancel(dialog);
           return FALSE;
         case IDC_OK:
-          Quit(dialog);
+          QuitProgram(dialog);
           return TRUE;
         default:
           return FALSE;
       }
     case WM_CLOSE:
     case WM_DESTROY:
-      Quit(dialog);
+      QuitProgram(dialog);
       return FALSE;
     default:
       return FALSE;

@@ -20,12 +20,16 @@ constexpr StatusTexts JAPANESE = {
     "\x82\xF0\x88\xEA\x8E\x9E\x92\xE2\x8E\x7E\x82\xB5\x82\xDC\x82\xB7\x81\x42",
     // "%s を終了しますか" (quit ...?)
     "%s \x82\xF0\x8F\x49\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x82\xA9",
+    // "%s は既に起動しています。" (... is already running)
+    "%s \x82\xCD\x8A\xF9\x82\xC9\x8B\x4E\x93\xAE\x82\xB5\x82\xC4\x82\xA2\x82\xDC\x82\xB7"
+    "\x81\x42",
     nullptr,  // the template's "ｷｬﾝｾﾙ"
 };
 
 // The version text ends in its own blank.
 constexpr StatusTexts ENGLISH = {
-    "%s %shas started.", "%s %s", "Expansion mode", "is on.", "is paused.", "Quit %s?", "Cancel",
+    "%s %shas started.", "%s %s", "Expansion mode", "is on.", "is paused.", "Quit %s?",
+    "%s is already running.", "Cancel",
 };
 
 }  // namespace

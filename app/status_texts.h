@@ -9,7 +9,7 @@
 constexpr UINT STATUS_TEXT_CODE_PAGE = 932;
 
 constexpr char PRODUCT_NAME[] = "Quenlix";
-constexpr char PRODUCT_VERSION[] = "ver1.2 ";  // the blank is part of the version text
+constexpr char PRODUCT_VERSION[] = "ver1.3 ";  // the blank is part of the version text
 
 struct StatusTexts {
   const char* startFormat;   // with the product name and the version
@@ -18,6 +18,7 @@ struct StatusTexts {
   const char* onEnding;
   const char* pausedEnding;
   const char* quitFormat;    // with the product name
+  const char* runningFormat; // with the product name: a second start says it already runs
   const char* cancel;        // the cancel button's text; nullptr keeps the template's
 };
 

@@ -38,10 +38,14 @@ constexpr int RANGE_NO_START_LETTER = 7;  // the end part has a letter, the star
 constexpr int RANGE_FALLING_LETTERS = 8;  // the end letter comes before the start letter
 constexpr int RANGE_REASONS = 9;
 
-// Result codes of ExpandRange.
-constexpr int EXPAND_DONE = 0;         // its list is on the clipboard
-constexpr int EXPAND_LEFT_ALONE = 1;   // the text carries no range, or one too long to list
-constexpr int EXPAND_NOT_WRITTEN = 2;  // its list could not be put on the clipboard
+// What ExpandRange did with the current text.
+enum ExpandResult {
+  EXPAND_DONE = 0,         // its list is on the clipboard
+  EXPAND_LEFT_ALONE = 1,   // the text carries no range, or one too long to list
+  EXPAND_NOT_WRITTEN = 2,  // its list could not be put on the clipboard
+  EXPAND_IS_LIST = 3,      // the text is the list of some address, which g_listBuf holds
+  EXPAND_WAY_BACK = 4,     // its list is the one on the clipboard: it stays as copied
+};
 
 // What recognition hands to list generation.
 struct RangeSpec {
@@ -78,5 +82,8 @@ int ExamineRange(char* text, RangeSpec* spec);
 // Writes the list for an accepted text into g_listBuf from its start, and says in *list what
 // it wrote.
 void BuildList(const char* text, const RangeSpec& spec, ListMade* list);
+// Whether text, as a read took it, is exactly the list of two lines or more that some address
+// makes, with or without the line end after its last line; g_listBuf then holds that list.
+bool IsListText(const char* text);
 // Expands g_clipText and puts a list that fits on the clipboard: EXPAND_DONE, or why not.
-int ExpandRange(HWND window);
+ExpandResult ExpandRange(HWND window);

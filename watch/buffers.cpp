@@ -3,7 +3,4 @@
 
 char g_clipText[CLIP_TEXT_SIZE];
 char g_lastText[LAST_TEXT_SIZE];
-bool g_lastTextUtf8;
-char g_listedText[CLIP_TEXT_SIZE];
-bool g_listedTextUtf8;
 char g_msgBuf[MSG_BUF_SIZE];

@@ -14,10 +14,6 @@ struct Offer {
 
 constexpr int WRITE_FORMATS_MAX = 3;
 
-// The sequence number of the content that the last read found, taken with the clipboard open
-// so that nothing can have changed in between: a write goes only over that content.
-DWORD g_readSequence = CLIP_SEQUENCE_NONE;
-
 // The text format to read is the one that was placed on the clipboard, which comes before those
 // that Windows makes of it: a copy's own bytes are what the user copied, while a CF_TEXT made
 // from a Unicode text has lost what the code page of the clipboard's locale lacks. Zero for a
@@ -35,7 +31,7 @@ UINT TextFormatToRead() {
 // within the block, and goes one byte past the read limit, which tells whether the text goes
 // on there. Windows may report a block larger than was asked for; the bytes it adds are still
 // the block's. The zero fill terminates what is kept.
-int ReadAnsi(char* buf) {
+ClipResult ReadAnsi(char* buf) {
   HANDLE data = GetClipboardData(CF_TEXT);
   const char* text = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
   if (!text) return CLIP_FAILED;
@@ -50,7 +46,7 @@ int ReadAnsi(char* buf) {
 }
 
 // The same guard in code units: an odd last byte is no unit.
-int ReadUnicode(char* buf) {
+ClipResult ReadUnicode(char* buf) {
   HANDLE data = GetClipboardData(CF_UNICODETEXT);
   const WCHAR* text = data ? static_cast<const WCHAR*>(GlobalLock(data)) : nullptr;
   if (!text) return CLIP_FAILED;
@@ -59,7 +55,7 @@ int ReadUnicode(char* buf) {
   return read ? CLIP_DONE : CLIP_IGNORED;
 }
 
-int ReadText(char* buf) {
+ClipResult ReadText(char* buf) {
   switch (TextFormatToRead()) {
     case CF_TEXT:
       return ReadAnsi(buf);
@@ -74,7 +70,7 @@ int ReadText(char* buf) {
 // over. Where the system keeps no number, the write goes on.
 bool HoldsWhatWasRead() {
   DWORD sequence = GetClipboardSequenceNumber();
-  return sequence == CLIP_SEQUENCE_NONE || sequence == g_readSequence;
+  return sequence == CLIP_SEQUENCE_NONE || sequence == g_clipRecord.readSequence;
 }
 
 // A movable, zero-filled block of size bytes, locked for filling; nullptr when there is no
@@ -126,27 +122,28 @@ void FreeOffers(Offer* offers, int from, int count) {
 
 }  // namespace
 
-int GetClipText(HWND window, char* buf) {
+// The number of the content read is taken with the clipboard open, so that nothing can have
+// changed in between: a write goes only over that content. A clipboard that offers no text is
+// not opened, and its number is what the system tells before.
+ClipResult GetClipText(HWND window, char* buf) {
   memset(buf, 0, CLIP_TEXT_SIZE);
-  if (!IsClipboardFormatAvailable(CF_TEXT)) {
-    CheckOtherCopy();
-    return CLIP_FAILED;
-  }
+  g_clipRecord.readSequence = GetClipboardSequenceNumber();
+  if (!IsClipboardFormatAvailable(CF_TEXT)) return CLIP_FAILED;
   // A failed open needs no test of its own: the fetch then finds no data.
   OpenClipboard(window);
-  g_readSequence = GetClipboardSequenceNumber();
-  int result = ReadText(buf);
+  g_clipRecord.readSequence = GetClipboardSequenceNumber();
+  ClipResult result = ReadText(buf);
   CloseClipboard();
   if (result == CLIP_DONE) InvalidateRect(window, nullptr, TRUE);
-  if (result == CLIP_IGNORED) CheckOtherCopy();
   return result;
 }
 
 // A list in the ANSI code page goes on as CF_TEXT first, so that the next read takes back
 // exactly its bytes; its Unicode form follows. A list in UTF-8 goes on as Unicode alone, and
 // Windows makes the CF_TEXT for the readers that want one. Every block is ready before the
-// clipboard is emptied: it never holds part of a list.
-int PutClipText(HWND window, const char* text) {
+// clipboard is emptied: it never holds part of a list. The list's number is taken before the
+// clipboard is closed, so that a copy made right after the write is never taken for it.
+ClipResult PutClipText(HWND window, const char* text) {
   const int length = ClipWriteLength(text, lstrlenA(text));
   const bool utf8 = TextUsesUtf8();
   Offer offers[WRITE_FORMATS_MAX];
@@ -169,6 +166,7 @@ int PutClipText(HWND window, const char* text) {
     while (placed < count && SetClipboardData(offers[placed].format, offers[placed].block))
       placed++;
     if (placed < count) EmptyClipboard();
+    g_clipRecord.writeSequence = GetClipboardSequenceNumber();
   }
   CloseClipboard();
   FreeOffers(offers, placed, count);

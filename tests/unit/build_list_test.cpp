@@ -161,7 +161,7 @@ TEST_F(ExpandTest, CopiedRangesBecomeLists) {
     EXPECT_EQ(SimClipboardOwner(), kWindow);
     // The list as the next read takes it back, and the text it came from.
     EXPECT_EQ(std::string(g_lastText), c.list.substr(0, CLIP_READ_MAX));
-    EXPECT_EQ(std::string(g_listedText), c.copied.substr(0, CLIP_READ_MAX));
+    EXPECT_EQ(std::string(g_clipRecord.listed), c.list.substr(0, CLIP_READ_MAX));
   }
 }
 
@@ -201,6 +201,50 @@ TEST_F(ExpandTest, ListsAtTheCapsHaveTheFiguresCountedByHand) {
     EXPECT_EQ(list.length, c.length);
     EXPECT_EQ(list.lineStarts[list.lines - 1], c.lastStart);
     EXPECT_EQ(std::string(g_listBuf + c.lastStart), Line(c.lastLine));
+  }
+}
+
+// Every list of two lines or more, put back on the clipboard by another program (the clipboard
+// history, a clipboard manager, an editor that drops the line end after the last line), is
+// known for the list it is: it is not expanded, and the list recognised is the list itself.
+TEST_F(ExpandTest, ListsAreKnownByTheirText) {
+  for (const Expanded& c : ExpandedCases()) {
+    if (c.list.find("\r\n") + 2 == c.list.size()) continue;  // one line is an address
+    // Counted through punctuation into lines that only an address of this very shape makes; its
+    // first line holds no range, so it stays all the same.
+    if (c.copied == "a://b/r.5-05") continue;
+    const std::string asRead = c.list.substr(0, CLIP_READ_MAX);
+    std::vector<std::string> copies = {asRead};
+    if (c.list.size() <= CLIP_READ_MAX) copies.push_back(c.list.substr(0, c.list.size() - 2));
+    for (const std::string& copied : copies) {
+      SCOPED_TRACE(copied.substr(0, 60));
+      EXPECT_EQ(CopyAndExpand(copied), EXPAND_IS_LIST);
+      EXPECT_EQ(std::string(g_listBuf).substr(0, CLIP_READ_MAX), asRead);
+      EXPECT_EQ(Clipboard(), copied);
+      EXPECT_EQ(SimClipboardOwner(), nullptr);
+    }
+  }
+}
+
+// Texts that are no list: an address with a line end after it, lines that no one address
+// makes, a list with a line more, less, or changed.
+TEST_F(ExpandTest, TextsLikeListsAreNoLists) {
+  const std::string img1to3 = Numbered("a://b/img", 1, 3, 1, ".jpg");
+  const std::string cases[] = {
+      "a://b/img1-3.jpg\r\n",
+      "a://b/img1-3.jpg\r\nsee above",
+      "a://b/img1-3.jpg\r\na://b/x7-9.jpg\r\n",
+      img1to3 + "a://b/img5.jpg\r\n",
+      img1to3 + "a://b/img4.jpg\r\nmore",
+      Line("a://b/img1.jpg") + Line("a://b/img3.jpg"),
+      img1to3.substr(0, img1to3.size() - 3),
+      Numbered("a://b/img", 1, 3, 1, ".JPG").replace(0, 1, "A"),
+  };
+  for (const std::string& copied : cases) {
+    SCOPED_TRACE(copied);
+    SimClipboardCopyText(copied);
+    ASSERT_EQ(GetClipText(kWindow, g_clipText), CLIP_DONE);
+    EXPECT_FALSE(IsListText(g_clipText));
   }
 }
 
