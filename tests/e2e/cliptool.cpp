@@ -15,8 +15,12 @@
 //                                          to the system; beside it each registered FORMAT
 //                                          holding the DWORD, as a password manager marks a
 //                                          secret
+//   quenlix-cliptool answer-ms FILE        puts FILE's UTF-8 text on the clipboard as
+//                                          write-unicode does, and prints how many ms passed
+//                                          until another program replaced it
 //   quenlix-cliptool hold MS               holds the clipboard open MS ms
-//   quenlix-cliptool window                the status window, one "key=value" line each: visible,
+//   quenlix-cliptool window                the status window (a shown one before a hidden one,
+//                                          where two runs of the program have one each), one "key=value" line each: visible,
 //                                          foreground, focus (a control id), text (hex), ok and
 //                                          cancel (shown or not), the window, client and work
 //                                          area rectangles, and dialog: 212 x 39 dialog units
@@ -51,6 +55,8 @@ constexpr DWORD READ_WAIT_MS = 30000;       // how long an unrendered offer wait
 constexpr DWORD REOPEN_WAIT_MS = 2000;      // how long to try to open a clipboard held open
 constexpr DWORD SERVE_STEP_MS = 100;        // how often the owner looks at its deadline
 constexpr DWORD HOLDER_START_MS = 1000;     // how long a reader waits for the holder to start
+constexpr DWORD ANSWER_WAIT_MS = 5000;      // how long a copy waits to be replaced
+constexpr DWORD ANSWER_STEP_MS = 1;         // how often it looks
 constexpr char PROGRAM_FILE[] = "quenlix.exe";
 constexpr char DIALOG_CLASS[] = "#32770";
 constexpr char DIALOG_TEMPLATE[] = "IDDIALOG";
@@ -295,6 +301,10 @@ bool PlaceMarks(char** marks, int count) {
   return true;
 }
 
+// The clipboard's number once the copy is placed, taken before it is closed, so that the copy's
+// own changes are behind it.
+DWORD g_placedSequence;
+
 int WriteUnicode(const char* file, char** marks, int markCount) {
   long bytes = ReadInput(file);
   if (bytes < 0) return Fail("cannot read the input file");
@@ -309,9 +319,25 @@ int WriteUnicode(const char* file, char** marks, int markCount) {
   EmptyClipboard();
   HANDLE placed = SetClipboardData(CF_UNICODETEXT, TextBlock(g_wide, count, sizeof(WCHAR)));
   bool marked = PlaceMarks(marks, markCount);
+  g_placedSequence = GetClipboardSequenceNumber();
   CloseClipboard();
   if (!placed) return Fail("cannot place the Unicode text");
   return marked ? EXIT_DONE : Fail("cannot place a mark: give it as FORMAT=DWORD");
+}
+
+// The number tells of a change without opening the clipboard, so the wait never keeps the
+// clipboard from the program it waits for.
+int AnswerMs(const char* file) {
+  int written = WriteUnicode(file, nullptr, 0);
+  if (written != EXIT_DONE) return written;
+  const DWORD copied = GetTickCount();
+  while (GetClipboardSequenceNumber() == g_placedSequence) {
+    if (GetTickCount() - copied > ANSWER_WAIT_MS) return Fail("the copy was not replaced");
+    Sleep(ANSWER_STEP_MS);
+  }
+  snprintf(g_line, sizeof g_line, "%lu\n", static_cast<unsigned long>(GetTickCount() - copied));
+  Out(g_line);
+  return EXIT_DONE;
 }
 
 // Opened for a window: Wine lets a second opener in when both name the same window, and so
@@ -338,15 +364,17 @@ BOOL CALLBACK FindStatusWindow(HWND window, LPARAM found) {
   GetWindowThreadProcessId(window, &pid);
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
   if (!process) return TRUE;
-  StatusWindow* status = reinterpret_cast<StatusWindow*>(found);
-  DWORD size = sizeof status->file;
-  BOOL named = QueryFullProcessImageNameA(process, 0, status->file, &size);
+  char file[MAX_PATH];
+  DWORD size = sizeof file;
+  BOOL named = QueryFullProcessImageNameA(process, 0, file, &size);
   CloseHandle(process);
-  const char* base = strrchr(status->file, '\\');
-  base = base ? base + 1 : status->file;
+  const char* base = strrchr(file, '\\');
+  base = base ? base + 1 : file;
   if (!named || lstrcmpiA(base, PROGRAM_FILE) != 0) return TRUE;
+  StatusWindow* status = reinterpret_cast<StatusWindow*>(found);
   status->window = window;
-  return FALSE;
+  memcpy(status->file, file, sizeof file);
+  return !IsWindowVisible(window);  // a hidden one is kept only until a shown one turns up
 }
 
 HWND FindStatus(StatusWindow* status) {
@@ -434,7 +462,8 @@ int WindowText(const char* id) {
 int Usage() {
   fprintf(stderr,
           "usage: quenlix-cliptool read [FILE] | write FILE [HOLD-MS] | read-unicode |\n"
-          "       write-unicode FILE [FORMAT=DWORD]... | hold MS | window | window-text ID |\n"
+          "       write-unicode FILE [FORMAT=DWORD]... | answer-ms FILE | hold MS | window |\n"
+          "       window-text ID |\n"
           "       command ID | close | acp | ui-language\n");
   return EXIT_USAGE;
 }
@@ -450,6 +479,7 @@ int main(int argc, char** argv) {
   if (strcmp(verb, "write") == 0 && first) return Write(first, second);
   if (strcmp(verb, "read-unicode") == 0) return ReadUnicode();
   if (strcmp(verb, "write-unicode") == 0 && first) return WriteUnicode(first, argv + 3, argc - 3);
+  if (strcmp(verb, "answer-ms") == 0 && first) return AnswerMs(first);
   if (strcmp(verb, "hold") == 0 && first) return Hold(first);
   if (strcmp(verb, "window") == 0) return Window();
   if (strcmp(verb, "window-text") == 0 && first) return WindowText(first);
