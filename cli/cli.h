@@ -2,6 +2,7 @@
 // two modes it runs in.
 #pragma once
 
+#include "expand/expand.h"
 #include "platform/win32.h"
 
 // The exit status, the same on every system.
@@ -47,10 +48,18 @@ int RunClipboardMode(const Options& options);
 
 extern const char PROGRAM[];
 
+// Why a copied text is left alone beyond the RANGE_* reasons: it begins with a control word.
+constexpr int COPY_CONTROL_WORD = RANGE_REASONS;
+
+// What the program makes of g_clipText copied on its own while it expands: RANGE_FOUND with
+// spec filled (g_clipText cut to its first line), or why the text stays as copied, a RANGE_*
+// reason or COPY_CONTROL_WORD.
+int ExamineCopy(RangeSpec* spec);
+
 // Prints "quenlix-expand: " and the formatted message on its own line of standard error.
 void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Why range recognition left a text alone, for a RANGE_* reason other than RANGE_FOUND.
-const char* RangeReasonText(int reason);
+// Why a copied text is left alone, for a reason of ExamineCopy other than RANGE_FOUND.
+const char* LeftAloneText(int reason);
 
 // Said of a list that reaches LIST_BUF_SIZE bytes, with what became of its text.
 constexpr char TOO_LONG_FORMAT[] = "the list is too long for the clipboard (%d bytes or more); %s";

@@ -12,13 +12,15 @@
 namespace {
 
 constexpr int INPUT_BUF_SIZE = 1 << 16;
-constexpr char LINE_FEED = '\n';
-constexpr char CARRIAGE_RETURN = '\r';
 
 char g_inBuf[INPUT_BUF_SIZE];
 int g_inPos;  // the first byte not yet taken
 int g_inEnd;  // the end of what was read
 bool g_inEnded;
+// The line taken last ended at a CR, and a LF right after it is part of that line end. It
+// is looked for only when the next line is asked for, so that the answer to a line that ends
+// at a CR never waits for the byte after it.
+bool g_afterCr;
 
 // Moves what is left to the front and reads more after it. Before waiting for input, what
 // was written so far goes out, so that a reader at the other end sees each answer in turn.
@@ -40,8 +42,13 @@ void ReadMore(Input* input) {
   }
 }
 
-const char* FindLineFeed(int from, int to) {
-  return static_cast<const char*>(memchr(g_inBuf + from, LINE_FEED, to - from));
+// The first CR or LF from from to to, or nullptr.
+const char* FindLineEnd(int from, int to) {
+  const char* const start = g_inBuf + from;
+  const char* const lineFeed = static_cast<const char*>(memchr(start, LINE_FEED, to - from));
+  const char* const before = lineFeed ? lineFeed : g_inBuf + to;
+  const char* const cr = static_cast<const char*>(memchr(start, CARRIAGE_RETURN, before - start));
+  return cr ? cr : lineFeed;
 }
 
 }  // namespace
@@ -50,7 +57,7 @@ bool InputOpen(Input* input, const char* operand) {
   const bool isStdin = strcmp(operand, "-") == 0;
   *input = {isStdin ? STDIN_FD : OpenInput(operand), isStdin ? nullptr : operand, false};
   g_inPos = g_inEnd = 0;
-  g_inEnded = false;
+  g_inEnded = g_afterCr = false;
   if (input->fd >= 0) return true;
   Report("cannot open '%s': %s", operand, strerror(errno));
   return false;
@@ -61,33 +68,36 @@ void InputClose(Input* input) {
 }
 
 bool InputLineStart(Input* input, InputLine* line) {
-  while (!g_inEnded && g_inEnd - g_inPos < LINE_VIEW && !FindLineFeed(g_inPos, g_inEnd))
+  if (g_afterCr) {
+    g_afterCr = false;
+    if (g_inPos == g_inEnd && !g_inEnded) ReadMore(input);
+    if (g_inPos < g_inEnd && g_inBuf[g_inPos] == LINE_FEED) ++g_inPos;
+  }
+  while (!g_inEnded && g_inEnd - g_inPos < LINE_VIEW && !FindLineEnd(g_inPos, g_inEnd))
     ReadMore(input);
   const int inView = g_inEnd - g_inPos < LINE_VIEW ? g_inEnd - g_inPos : LINE_VIEW;
   if (inView == 0) return false;
   const char* start = g_inBuf + g_inPos;
-  const char* lineFeed = FindLineFeed(g_inPos, g_inPos + inView);
-  int length = lineFeed ? static_cast<int>(lineFeed - start) : inView;
-  if (lineFeed && length > 0 && start[length - 1] == CARRIAGE_RETURN) --length;
-  *line = {start, length};
+  const char* end = FindLineEnd(g_inPos, g_inPos + inView);
+  *line = {start, end ? static_cast<int>(end - start) : inView};
   return true;
 }
 
 void InputLineEnd(Input* input, void (*write)(const char* bytes, int length)) {
   for (;;) {
-    const char* lineFeed = FindLineFeed(g_inPos, g_inEnd);
+    // A line's view at a time, so that the search for a LF never runs far past a CR.
+    const int to = g_inEnd - g_inPos < LINE_VIEW ? g_inEnd : g_inPos + LINE_VIEW;
     const char* start = g_inBuf + g_inPos;
-    if (lineFeed) {
-      int length = static_cast<int>(lineFeed - start);
-      if (length > 0 && start[length - 1] == CARRIAGE_RETURN) --length;
-      if (write) write(start, length);
-      g_inPos += static_cast<int>(lineFeed - start) + 1;
+    const char* end = FindLineEnd(g_inPos, to);
+    const int length = static_cast<int>((end ? end : g_inBuf + to) - start);
+    if (write) write(start, length);
+    g_inPos += length;
+    if (end) {
+      g_afterCr = *end == CARRIAGE_RETURN;
+      ++g_inPos;
       return;
     }
-    // A CR at the end of what is here may stand right before the LF still to come.
-    const int held = !g_inEnded && g_inEnd > g_inPos && g_inBuf[g_inEnd - 1] == CARRIAGE_RETURN;
-    if (write) write(start, g_inEnd - g_inPos - held);
-    g_inPos = g_inEnd - held;
+    if (g_inPos < g_inEnd) continue;
     if (g_inEnded) return;
     ReadMore(input);
   }
@@ -115,6 +125,11 @@ int InputToClipText(const char* bytes, int length) {
   memset(g_clipText, 0, CLIP_TEXT_SIZE);
   memcpy(g_clipText, bytes, length);
   return length;
+}
+
+int InputReadCut(const char* bytes, int length, int kept) {
+  if (kept == length) return READ_WHOLE;
+  return bytes[kept] == '\0' ? READ_CUT_AT_NUL : READ_CUT_AT_LIMIT;
 }
 
 bool InputEachOperand(char* const* operands, int count,

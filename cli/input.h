@@ -4,10 +4,14 @@
 
 #include "watch/watch.h"
 
-// Bytes of a line that are in view at once: what a clipboard read keeps, and the CR LF that
-// may follow it, so that a line of CLIP_READ_MAX bytes is known to end there; of a longer
-// line, the byte after the limit is in view, which tells whether a character goes on.
-constexpr int LINE_VIEW = CLIP_READ_MAX + 2;
+// Bytes of a line that are in view at once: what a clipboard read keeps, and the byte after
+// it, which shows a line of CLIP_READ_MAX bytes ending there, or tells of a longer line
+// whether a character goes on past the limit.
+constexpr int LINE_VIEW = CLIP_READ_MAX + 1;
+
+// The bytes that end a line.
+constexpr char LINE_FEED = '\n';
+constexpr char CARRIAGE_RETURN = '\r';
 
 struct Input {
   int fd;
@@ -18,8 +22,13 @@ struct Input {
 // The start of a line. Its bytes stay in view until InputLineEnd.
 struct InputLine {
   const char* bytes;
-  int length;  // bytes in view, without the line's CR LF or LF; LINE_VIEW when it goes on
+  int length;  // bytes in view, without the line's end; LINE_VIEW when it goes on
 };
+
+// What a read left out of a text, as InputReadCut tells it.
+constexpr int READ_WHOLE = 0;         // nothing
+constexpr int READ_CUT_AT_NUL = 1;    // all from its first NUL byte
+constexpr int READ_CUT_AT_LIMIT = 2;  // all past what a read keeps
 
 // Opens an operand: "-" is standard input. False, with a message, when it cannot be opened.
 bool InputOpen(Input* input, const char* operand);
@@ -30,8 +39,9 @@ void InputClose(Input* input);
 bool InputEachOperand(char* const* operands, int count,
                       void (*read)(Input* input, void* context), void* context);
 
-// The next line: false at the end of the input. A line ends at LF, and a CR right before the
-// LF is not part of it; a last line without LF counts.
+// The next line: false at the end of the input. A line ends at LF, at CR LF or at a CR
+// alone, whichever comes first, as every system's text files end theirs; a last line
+// without a line end counts.
 bool InputLineStart(Input* input, InputLine* line);
 // Goes on past the line started last, handing all of its bytes (not its line end) to write,
 // or dropping them when write is nullptr.
@@ -48,3 +58,5 @@ void InputSkipRest(Input* input);
 // after it is zero. Returns the length kept. A text that goes on past CLIP_READ_MAX bytes
 // must be given with the byte after them, which tells where a character ends.
 int InputToClipText(const char* bytes, int length);
+// What InputToClipText left out of the length bytes it was given, of which it kept kept.
+int InputReadCut(const char* bytes, int length, int kept);

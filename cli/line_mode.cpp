@@ -85,9 +85,10 @@ void StopAtMaxLines(Run* run) {
 }
 
 // Expands g_clipText with the program's own recognition and list generation: RANGE_FOUND
-// with the list in g_list, or why the text is left alone.
-int Expand(RangeSpec* spec) {
-  const int reason = ExamineRange(g_clipText, spec);
+// with the list in g_list, or why the text is left alone. A copied text is taken as the
+// program takes a copy, control words and all; an address of a list only for its range.
+int Expand(RangeSpec* spec, bool copied) {
+  const int reason = copied ? ExamineCopy(spec) : ExamineRange(g_clipText, spec);
   if (reason == RANGE_FOUND) BuildList(g_clipText, *spec, &g_list);
   return reason;
 }
@@ -186,7 +187,7 @@ void ExpandNested(Run* run) {
     top->at += sizeof length + length;
     InputToClipText(address, length);
     RangeSpec spec;
-    if (Expand(&spec) == RANGE_FOUND) {
+    if (Expand(&spec, false) == RANGE_FOUND) {
       if (g_list.fits) {
         KeepList(run, spec);
         continue;
@@ -210,9 +211,9 @@ void HandleLine(Run* run, Input* input, const InputLine& line) {
   run->saidCount = 0;
   const int kept = InputToClipText(line.bytes, line.length);
   RangeSpec spec;
-  const int reason = Expand(&spec);
+  const int reason = Expand(&spec, true);
   if (reason != RANGE_FOUND && run->options->verbose) {
-    SayOfLine(run, "left alone: %s", RangeReasonText(reason));
+    SayOfLine(run, "left alone: %s", LeftAloneText(reason));
   } else if (reason == RANGE_FOUND && !g_list.fits) {
     SayTooLong(run);
   }
@@ -224,11 +225,10 @@ void HandleLine(Run* run, Input* input, const InputLine& line) {
   }
   run->expandedAny = true;
   InputLineEnd(input, nullptr);
-  // Under UTF-8 a read may stop short of the limit where a character straddles it; a NUL is
-  // what stopped it only when the NUL comes right after what was kept.
-  if (!run->options->quiet && kept < line.length && line.bytes[kept] == '\0') {
+  const int cut = InputReadCut(line.bytes, line.length, kept);
+  if (!run->options->quiet && cut == READ_CUT_AT_NUL) {
     SayOfLine(run, "the line holds a NUL byte; the rest of it was not read");
-  } else if (!run->options->quiet && line.length > CLIP_READ_MAX) {
+  } else if (!run->options->quiet && cut == READ_CUT_AT_LIMIT) {
     SayOfLine(run, "the line is longer than %d bytes; the rest of it was not read",
               CLIP_READ_MAX);
   }

@@ -3,14 +3,14 @@
 #include <stdio.h>
 
 #include "cli/cli.h"
-#include "expand/expand.h"
 
 const char PROGRAM[] = "quenlix-expand";
 
 namespace {
 
-// Indexed by the RANGE_* reasons; said of the text's first line, the one that counts.
-constexpr const char* REASON_TEXTS[RANGE_REASONS] = {
+// Indexed by the reasons of ExamineCopy: the RANGE_* ones, said of the text's first line, the
+// one that counts, then COPY_CONTROL_WORD.
+constexpr const char* REASON_TEXTS[COPY_CONTROL_WORD + 1] = {
     "a range was found",
     "no - or ~ to stand between two numbers",
     "a page (.cgi or .htm), not a numbered file",
@@ -20,6 +20,8 @@ constexpr const char* REASON_TEXTS[RANGE_REASONS] = {
     "no number after the last - or ~",
     "the end part begins with a letter, the start part does not",
     "its letters fall: the end letter comes before the start letter",
+    "it begins with a control word (clip 1, clip 0 or clip end), which Quenlix obeys and "
+    "leaves on the clipboard",
 };
 
 }  // namespace
@@ -33,4 +35,4 @@ void Report(const char* format, ...) {
   va_end(args);
 }
 
-const char* RangeReasonText(int reason) { return REASON_TEXTS[reason]; }
+const char* LeftAloneText(int reason) { return REASON_TEXTS[reason]; }

@@ -78,6 +78,10 @@ void ExpectRuns(const std::vector<CliCase>& cases) {
 
 const std::vector<std::string> SJIS = {"--code-page", "932"};
 
+// Said by --clipboard when the text goes on after its first line.
+const char LATER_LINES[] =
+    "quenlix-expand: only the first line of the text counts; the lines after it are left out";
+
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
   args.insert(args.end(), more.begin(), more.end());
   return args;
@@ -99,10 +103,10 @@ TEST(CliLineMode, EachLineIsOneCopiedText) {
       {"no line with a range: exit 1, all written", SJIS, "a://b/page.jpg\nplain text\n", 1,
        "a://b/page.jpg\nplain text\n", {}},
       {"empty input", SJIS, "", 1, "", {}},
-      {"932: a CR inside a line cuts the text there", SJIS, "a://b/img1-2.jpg\rx\n", 0,
-       "a://b/img1.jpg\na://b/img2.jpg\n", {}},
-      {"1252: a CR inside a line cuts the text there too", {"--code-page", "1252"},
-       "a://b/img1-2.jpg\rx\n", 0, "a://b/img1.jpg\na://b/img2.jpg\n", {}},
+      {"932: a CR alone ends a line", SJIS, "a://b/img1-2.jpg\rx\n", 0,
+       "a://b/img1.jpg\na://b/img2.jpg\nx\n", {}},
+      {"1252: a CR alone ends a line too", {"--code-page", "1252"},
+       "a://b/img1-2.jpg\rx\n", 0, "a://b/img1.jpg\na://b/img2.jpg\nx\n", {}},
       {"932: the ~ inside a double-byte character is no separator", SJIS,
        "a://b/img1-3.jpg?t=\x81\x7e\n", 0,
        Joined({"a://b/img1.jpg?t=\x81\x7e", "a://b/img2.jpg?t=\x81\x7e",
@@ -122,6 +126,48 @@ TEST(CliLineMode, EachLineIsOneCopiedText) {
       {"a range after byte 1014 is not seen; the line is written whole", SJIS,
        "a://b/" + x1008 + "img01-03.jpg\n", 1, "a://b/" + x1008 + "img01-03.jpg\n", {}},
   });
+}
+
+// Files from every system: lines that end at LF, CR LF or a CR alone, and any mix of them.
+// Every address is expanded, and a CR LF is one line end, never an empty line.
+TEST(CliLineMode, EveryLineEndEndsALine) {
+  const std::string lists = "a://b/img1.jpg\na://b/img2.jpg\na://b/x3\na://b/x4\nlast\n";
+  const struct {
+    const char* name;
+    std::string input;
+    int exitCode;
+    std::string out;
+  } files[] = {
+      {"LF", "a://b/img1-2.jpg\na://b/x3-4\nlast\n", 0, lists},
+      {"CR LF", "a://b/img1-2.jpg\r\na://b/x3-4\r\nlast\r\n", 0, lists},
+      {"CR", "a://b/img1-2.jpg\ra://b/x3-4\rlast\r", 0, lists},
+      {"mixed, the last line without an end", "a://b/img1-2.jpg\ra://b/x3-4\r\nlast", 0, lists},
+      {"empty lines: CR, CR LF, LF, then LF CR", "x\r\r\n\ny\n\rz", 1, "x\n\n\ny\n\nz\n"},
+  };
+  for (const char* codePage : {"932", "1252"}) {
+    for (const auto& file : files) {
+      const std::string name = std::string(codePage) + ", " + file.name;
+      ExpectRun({name.c_str(), {}, "", file.exitCode, file.out, {}},
+                RunCli({{"--code-page", codePage, "--lf"}, file.input}));
+    }
+  }
+}
+
+// A line that ends at a CR is answered at once: a reader that waits for the list before it
+// writes on is never kept waiting for the byte after the CR, and a LF that comes later still
+// ends nothing more.
+TEST(CliLineMode, ALineEndingAtACrIsAnsweredAtOnce) {
+  ExpectRun({"a LF that follows its CR later", {}, "", 0,
+             "a://b/img1.jpg\nrest: a://b/img2.jpg\nlast\n", {}},
+            RunPipeline("coproc expand { \"$QUENLIX_EXPAND\" --code-page 932; }\n"
+                        "pid=$expand_PID\n"
+                        "printf 'a://b/img1-2.jpg\\r' >&\"${expand[1]}\"\n"
+                        "IFS= read -r -t 10 first <&\"${expand[0]}\" || exit 1\n"
+                        "echo \"$first\"\n"
+                        "printf '\\nlast\\n' >&\"${expand[1]}\"\n"
+                        "exec {expand[1]}>&-\n"
+                        "printf 'rest: '; cat <&\"${expand[0]}\"\n"
+                        "wait \"$pid\""));
 }
 
 TEST(CliLineMode, VerboseSaysWhyEachLineIsLeftAlone) {
@@ -230,16 +276,17 @@ TEST(CliClipboardMode, WritesWhatTheClipboardWouldHold) {
   ASSERT_EQ(cut.size(), 32758u);
   ExpectRuns({
       {"lines end in CR LF; only the first line counts", With(SJIS, {"--clipboard"}),
-       "a://b/img01-03.jpg\na://b/x1-2.jpg\n", 0, Joined(IMG_01_03, CRLF), {}},
+       "a://b/img01-03.jpg\na://b/x1-2.jpg\n", 0, Joined(IMG_01_03, CRLF), {LATER_LINES}},
       {"--lf", With(SJIS, {"--clipboard", "--lf"}), "a://b/img01-03.jpg", 0,
        Joined(IMG_01_03, LF), {}},
       {"--lf leaves a CR without LF", {"--code-page", "1252", "--clipboard", "--lf"},
        "\ra://b/img1-2.jpg", 0, Joined({"\ra://b/img1.jpg", "\ra://b/img2.jpg"}, LF), {}},
       {"1252: only the first line counts, as on every code page",
        {"--code-page", "1252", "--clipboard"}, "a://b/img01-03.jpg\r\nx", 0,
-       Joined(IMG_01_03, CRLF), {}},
+       Joined(IMG_01_03, CRLF), {LATER_LINES}},
       {"the text ends at its first NUL", With(SJIS, {"--clipboard"}),
-       "a://b/img01-03.jpg\0/img5-9"s, 0, Joined(IMG_01_03, CRLF), {}},
+       "a://b/img01-03.jpg\0/img5-9"s, 0, Joined(IMG_01_03, CRLF),
+       {"quenlix-expand: the text holds a NUL byte; the rest of it was not read"}},
       {"the whole input is one text: a range after byte 1014 is not seen",
        With(SJIS, {"--clipboard"}), "a://b/" + std::string(1008, 'x') + "img01-03.jpg", 1, "",
        {}},
@@ -249,6 +296,60 @@ TEST(CliClipboardMode, WritesWhatTheClipboardWouldHold) {
       {"too long", With(SJIS, {"--clipboard"}), "a://b/" + std::string(900, 'x') + ".r00-s99",
        3, "", {"the list is too long for the clipboard"}},
   });
+}
+
+// Nothing of the input goes without a word: where the clipboard would lose part of the text,
+// the list comes with a warning, unless --quiet. Line ends after the one line that counts are
+// no loss, and a text left alone is the clipboard's whole.
+TEST(CliClipboardMode, SaysWhatOfTheInputIsLeftOut) {
+  const std::string x1005 = "a://b/" + std::string(1005, 'x');
+  const std::vector<std::string> long3 = Numbered(x1005, 1, 3, "");
+  const std::vector<std::string> clipboard = With(SJIS, {"--clipboard"});
+  const std::string nothing;
+  ExpectRuns({
+      {"line ends alone after the first line", clipboard, "a://b/img01-03.jpg\r\n\n\r", 0,
+       Joined(IMG_01_03, CRLF), {}},
+      {"a later line", clipboard, "a://b/img01-03.jpg\n\nnote", 0, Joined(IMG_01_03, CRLF),
+       {LATER_LINES}},
+      {"a later line past the read's limit", clipboard,
+       "a://b/img01-03.jpg\n" + std::string(2000, '\n') + "note", 0, Joined(IMG_01_03, CRLF),
+       {LATER_LINES}},
+      {"a line of 1014 bytes and its line end", clipboard, x1005 + "1-3\r\n", 0,
+       Joined(long3, CRLF), {}},
+      {"a line of 1015 bytes", clipboard, x1005 + "1-34", 0, Joined(long3, CRLF),
+       {"quenlix-expand: the text is longer than 1014 bytes; the rest of it was not read"}},
+      {"a NUL at the end", clipboard, "a://b/img01-03.jpg\0"s, 0, Joined(IMG_01_03, CRLF),
+       {"quenlix-expand: the text holds a NUL byte; the rest of it was not read"}},
+      {"--quiet", With(clipboard, {"--quiet"}), "a://b/img01-03.jpg\nnote", 0,
+       Joined(IMG_01_03, CRLF), {}},
+      {"left alone: the clipboard keeps it all", clipboard, "a://b/page.jpg\nnote", 1, nothing,
+       {}},
+  });
+}
+
+// The locales of Thai and of Korean in Johab, made for the test: the command takes their
+// code pages, 874 and 1361, as the ANSI code pages that Windows has for them.
+TEST(CliTest, ThaiAndJohabLocalesHaveTheirCodePages) {
+  const struct {
+    const char* locale;  // as localedef makes it: language_TERRITORY.CHARMAP
+    const char* folder;  // a word of the language in the locale's code page
+  } locales[] = {
+      {"th_TH.TIS-620", "\xC0\xD2\xBE"},       // ภาพ
+      {"ko_KR.JOHAB", "\xAC\x61\xBB\xA5"},    // 사진
+  };
+  for (const auto& l : locales) {
+    const std::string locale = l.locale;
+    const std::string address = "a://b/" + std::string(l.folder) + "/img";
+    // -c: Johab's backslash is the won sign, which ISO C does not allow; localedef makes
+    // the locale all the same.
+    const CliResult run = RunPipeline(
+        "dir=$(mktemp -d) && trap 'rm -rf \"$dir\"' EXIT\n"
+        "localedef -c -i " + locale.substr(0, locale.find('.')) + " -f " +
+        locale.substr(locale.find('.') + 1) + " \"$dir/" + locale + "\" >/dev/null 2>&1\n"
+        "printf '%s\\n' '" + address + "1-3.jpg' | LOCPATH=\"$dir\" LC_ALL=" + locale +
+        " \"$QUENLIX_EXPAND\"");
+    ExpectRun({l.locale, {}, "", 0, Joined(Numbered(address, 1, 3, ".jpg"), LF), {}}, run);
+  }
 }
 
 TEST(CliTest, WithoutCodePageTheLocaleDecides) {
@@ -286,6 +387,7 @@ TEST(CliTest, CutsWhereTheProgramCuts) {
   }
   ASSERT_EQ(wholeCut[0].size(), 1011u);
   const std::string longer = "line 1: the line is longer than 1014 bytes";
+  const std::string longerText = "the text is longer than 1014 bytes; the rest of it was not read";
 
   // 561 bytes before the counter. Lines 8 and 9 are 564 bytes with CR LF, 10 to 64 are 565:
   // 32,203 bytes, past which no numbered line goes. The R00 adds the volume line
@@ -308,9 +410,9 @@ TEST(CliTest, CutsWhereTheProgramCuts) {
        {longer}, "C.UTF-8"},
       {"932: the read cuts bytes", SJIS, lAddress, 0, Joined(bytesCut, LF), {longer}},
       {"65001, --clipboard: the read keeps whole characters", With(UTF8, {"--clipboard"}),
-       lAddress, 0, Joined(wholeCut, CRLF), {}},
+       lAddress, 0, Joined(wholeCut, CRLF), {longerText}},
       {"932, --clipboard: the read cuts bytes", With(SJIS, {"--clipboard"}), lAddress, 0,
-       Joined(bytesCut, CRLF), {}},
+       Joined(bytesCut, CRLF), {longerText}},
       {"65001, --clipboard: the list is cut where a character starts",
        With(UTF8, {"--clipboard"}), snowman, 0, listWholeCut, {}},
       {"the locale's UTF-8, --clipboard: the same cut", {"--clipboard"}, snowman, 0,
@@ -407,7 +509,7 @@ TEST(CliStreaming, ReadsItsWholeInputAndEndsQuietlyWhenTheReaderGoesAway) {
                              "\ncat " + tenMegabytes.path() + " | ";
   ExpectRun({"a writer of 10 MB", {}, "", 0, "1200000\n", {}},
             RunPipeline(writer + "\"$QUENLIX_EXPAND\" --code-page 932 | wc -l"));
-  ExpectRun({"a writer of 10 MB, --clipboard", {}, "", 0, "2\n", {}},
+  ExpectRun({"a writer of 10 MB, --clipboard", {}, "", 0, "2\n", {LATER_LINES}},
             RunPipeline(writer + "\"$QUENLIX_EXPAND\" --code-page 932 --clipboard | wc -l"));
   // It ends by SIGPIPE as every filter does, silently; its shell sees 128 + 13.
   ExpectRun({"the reader goes away", {}, "", 0, "a://b/p0/img001.jpg\nstatuses 141 0\n", {}},
