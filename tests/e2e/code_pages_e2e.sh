@@ -141,10 +141,8 @@ holds() {
   return 1
 }
 
-# The program's polls, counted in Wine's trace of its clipboard calls: each poll asks for the
-# clipboard's sequence number once. Its opens of the clipboard are those of the thread that
-# polls (the trace begins each line with the thread's number).
-polls() { grep -c ':trace:clipboard:NtUserGetClipboardSequenceNumber ' "$trace"; }
+# The program's opens of the clipboard, counted in Wine's trace of its clipboard calls: those
+# of the thread that polls (the trace begins each line with the thread's number).
 opens() {
   local thread
   thread=$(grep -m 1 -o '^[0-9a-f]*:trace:clipboard:NtUserGetClipboardSequenceNumber ' \
@@ -154,13 +152,9 @@ opens() {
 
 # mark: the polls and opens so far, for polled_since and stays to count from.
 mark() {
-  MARK_POLLS=$(polls)
+  poll_mark
   MARK_OPENS=$(opens)
 }
-
-# polled_since N: the program has polled N times since the mark. The poll whose trace line
-# came just after the mark may have asked for the number just before it: it does not count.
-polled_since() { (($(polls) > MARK_POLLS + $1)); }
 
 # stays WHAT FILE MAX_OPENS: from the mark on, the clipboard holds exactly FILE's text through
 # REST_POLLS of the program's polls, which open the clipboard at most MAX_OPENS times.

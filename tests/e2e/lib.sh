@@ -6,12 +6,16 @@
 #                           SESSION_LOCALE gives; sets DISPLAY
 #   session_end             ends the program, the helpers and every process of the session
 #   session_track PID       a helper process for session_end to end if it still runs
-#   prepare_prefix          makes WINEPREFIX if it is missing (for use without a session too)
+#   prepare_prefix          makes WINEPREFIX if it is missing (for use without a session too):
+#                           a copy of the prefix QUENLIX_E2E_PREFIX names, if it names one
 #   wine_run ARGS...        runs wine in the session's locale and prefix
 #   cliptool ARGS...        runs quenlix-cliptool.exe, found at CLIPTOOL
 #   quenlix_start EXE [TRACE]
 #                           starts Quenlix.exe; its PID in QUENLIX_PID. With TRACE, Wine's
 #                           trace of the program's clipboard calls goes to that file
+#   quenlix_polls           the program's polls so far, counted in that trace
+#   poll_mark, polled_since N
+#                           whether the program has polled N times since poll_mark
 #   quenlix_wait_exit SECS  waits for it to end; its exit code in QUENLIX_EXIT
 #   quenlix_kill            ends it at once, if it runs
 #   window_state            the status window as Wine sees it: W_visible, W_text, W_window, ...
@@ -21,7 +25,7 @@
 #   require_files WHO FILE..., require_tools WHO COMMAND...
 #                           end the script when something it needs is missing
 #
-# QUENLIX_EXIT is the callers'; window_state sets the W_ variables.
+# QUENLIX_EXIT and POLL_MARK are the callers'; window_state sets the W_ variables.
 # shellcheck shell=bash disable=SC2034,SC2154
 
 # The Unix locale of the session's Wine processes, as assignments: a Japanese user on code page
@@ -34,6 +38,8 @@ SESSION_PIDS=()
 XVFB_PID=
 QUENLIX_PID=
 QUENLIX_EXIT=
+QUENLIX_TRACE=
+POLL_MARK=
 
 session_log() { printf '%s\n' "$*" >&2; }
 
@@ -113,10 +119,16 @@ cliptool() { wine_run "$CLIPTOOL" "$@"; }
 
 wineserver_kill() { env WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null || true; }
 
-# The prefix is made once per build tree and reused. Without a window manager a window that
-# Wine manages stalls the end of a dialog, so Wine is told to manage none.
+# The prefix is made once per build tree and reused. Where the tests have made one for all
+# of them (QUENLIX_E2E_PREFIX), a copy takes a moment and no processor time. Without a window
+# manager a window that Wine manages stalls the end of a dialog, so Wine is told to manage none.
 prepare_prefix() {
   session_env
+  if [ ! -f "$WINEPREFIX/system.reg" ] && [ -f "${QUENLIX_E2E_PREFIX:-}/system.reg" ]; then
+    session_log "copying the Wine prefix $QUENLIX_E2E_PREFIX to $WINEPREFIX"
+    rm -rf "$WINEPREFIX"
+    cp -a --reflink=auto "$QUENLIX_E2E_PREFIX" "$WINEPREFIX" || return 1
+  fi
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     session_log "creating the Wine prefix $WINEPREFIX"
     wine_run wineboot -i >/dev/null 2>&1 || return 1
@@ -162,6 +174,7 @@ session_end() {
 
 quenlix_start() {
   local tracing=()
+  QUENLIX_TRACE=${2:-}
   if [ $# -gt 1 ]; then tracing=("WINEDEBUG=-all,trace+clipboard"); fi
   # exec all the way down, so that the PID is the program's own
   (exec env "${SESSION_ENV[@]}" "${tracing[@]}" wine "$1" 2>"${2:-/dev/stderr}") &
@@ -170,6 +183,13 @@ quenlix_start() {
 }
 
 quenlix_ended() { ! process_running "$QUENLIX_PID"; }
+
+# Each poll asks for the clipboard's sequence number once.
+quenlix_polls() { grep -c ':trace:clipboard:NtUserGetClipboardSequenceNumber ' "$QUENLIX_TRACE"; }
+poll_mark() { POLL_MARK=$(quenlix_polls); }
+# The poll whose trace line came just after the mark may have asked for the number just before
+# it: it does not count.
+polled_since() { (($(quenlix_polls) > POLL_MARK + $1)); }
 
 # wait gives the program's exit code: wine passes it back (mod 256).
 quenlix_wait_exit() {

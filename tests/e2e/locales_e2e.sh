@@ -10,8 +10,8 @@
 #                           messages, code page 932
 #   QUENLIX_EXE   the program under test: the one out of the release zip, or any build of it
 #   CLIPTOOL_EXE  the tests' helper, quenlix-cliptool.exe of the windows preset
-#   WORK_DIR      the Wine prefix, which the three settings share and keep between runs, and
-#                 the texts of the run; a locales folder beside CLIPTOOL_EXE by default
+#   WORK_DIR      the Wine prefix, kept between runs, the texts of the run and the program's
+#                 trace; a locales folder beside CLIPTOOL_EXE by default
 # Every check prints PASS or FAIL, and a failed one what came back.
 set -u
 
@@ -37,7 +37,6 @@ TEXT_WAIT=2    # from the status window on screen to its text read back
 HIDE_WAIT=8    # from a status text on screen to the window hidden again
 END_WAIT=12    # from the close message to the end of the process
 REST_TIME=3    # how long a text that must be left alone is watched (three polls)
-SETTLE_TIME=1.5  # longer than a poll: a list read twice this far apart was not rewritten
 
 IDC_TEXT=1000
 IDCANCEL=2
@@ -80,6 +79,7 @@ else
 fi
 
 texts=$work/texts-$setting
+trace=$work/trace-$setting
 rm -rf "$texts"
 mkdir -p "$texts"
 
@@ -190,8 +190,9 @@ same() {
 read_unicode() { cliptool read-unicode >"$1" 2>/dev/null; }
 
 # answer COPIED FILE: waits for the program's answer to the text of COPIED and keeps in FILE
-# the clipboard's Unicode text once it no longer changes from one poll to the next. A text
-# that is to be left alone is watched for a few polls; any other until it has gone.
+# the clipboard's Unicode text once it no longer changes from one poll to the next: read
+# before and after a whole poll of the program, it is the same. A text that is to be left
+# alone is watched for a few polls; any other until it has gone.
 answer() {
   local copied=$1 got=$2 bound=$POLL_WAIT
   cmp -s "$copied" "$copied.list" && bound=$REST_TIME
@@ -200,13 +201,18 @@ answer() {
     read_unicode "$got" && ! cmp -s "$got" "$copied" && ! cmp -s "$got" "$work/before" && break
     sleep "$POLL_INTERVAL"
   done
-  end=$(($(now_ns) + POLL_WAIT * 1000000000))
-  while (($(now_ns) < end)); do
-    read_unicode "$work/earlier" && sleep "$SETTLE_TIME" && read_unicode "$got" &&
-      cmp -s "$got" "$work/earlier" && return 0
-  done
+  wait_for "the clipboard to settle" "$POLL_WAIT" settled "$got" && return 0
   echo "    the clipboard kept changing"
   return 1
+}
+
+# settled FILE: the clipboard's Unicode text, kept in FILE, is the same after a whole poll of
+# the program as before it.
+settled() {
+  poll_mark
+  read_unicode "$work/earlier" &&
+    wait_for "a poll of Quenlix.exe" "$POLL_WAIT" polled_since 1 &&
+    read_unicode "$1" && cmp -s "$1" "$work/earlier"
 }
 
 # read_back NAME: after copying NAME, the list both as a Unicode program and as an X program
@@ -296,7 +302,7 @@ fi
 
 copy_unicode neutral || exit 1
 cp "$texts/neutral" "$work/before"
-quenlix_start "$EXE"
+quenlix_start "$EXE" "$trace"
 if ! wait_for "the status window of Quenlix.exe" "$SHOW_WAIT" x_shown; then
   echo "locales: Quenlix.exe did not show its status window" >&2
   exit 1
