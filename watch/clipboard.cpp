@@ -123,11 +123,9 @@ void FreeOffers(Offer* offers, int from, int count) {
 }  // namespace
 
 // The number of the content read is taken with the clipboard open, so that nothing can have
-// changed in between: a write goes only over that content. A clipboard that offers no text is
-// not opened, and its number is what the system tells before.
+// changed in between: a write goes only over that content.
 ClipResult GetClipText(HWND window, char* buf) {
   memset(buf, 0, CLIP_TEXT_SIZE);
-  g_clipRecord.readSequence = GetClipboardSequenceNumber();
   if (!IsClipboardFormatAvailable(CF_TEXT)) return CLIP_FAILED;
   // A failed open needs no test of its own: the fetch then finds no data.
   OpenClipboard(window);

@@ -4,9 +4,9 @@
 
 #include <string>
 
-// "Quenlix ver1.2  を起動しました。": two blanks before the Japanese
+// "Quenlix ver1.3  を起動しました。": two blanks before the Japanese
 const std::string START_TEXT =
-    "Quenlix ver1.2  \x82\xF0\x8B\x4E\x93\xAE\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42";
+    "Quenlix ver1.3  \x82\xF0\x8B\x4E\x93\xAE\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42";
 // "\"展開モード\" です。"
 const std::string EXPAND_TEXT =
     "\"\x93\x57\x8A\x4A\x83\x82\x81\x5B\x83\x68\" \x82\xC5\x82\xB7\x81\x42";

@@ -282,8 +282,7 @@ void CopyBeforeTheWrite(Program& p, const System&) {
     ExpectStays(p);
     return;
   }
-  EXPECT_EQ(p.Clipboard(), other);
-  p.Tick();
+  // Not written over: the newer copy is told of, read after the quiet and expanded in turn.
   EXPECT_EQ(p.Clipboard(),
             "https://example.com/img4.jpg\r\n"
             "https://example.com/img5.jpg\r\n");

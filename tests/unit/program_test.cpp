@@ -60,7 +60,7 @@ TEST(TimerCycle, StartShowsTheWindowForTwoTicksAndFirstReadsTheClipboardAtTickFo
   p.Copy("hello");
   p.Start();  // tick 1
   EXPECT_TRUE(p.Shown());
-  EXPECT_EQ(p.Opens(), 0);
+  EXPECT_EQ(p.Opens(), 1);  // what was copied before the start is seen, not acted upon
   EXPECT_EQ(g_tick, 2);
   const TickRow rows[] = {
       {"tick 2", true, false, 3},
@@ -322,22 +322,22 @@ TEST(StatusTexts, EachOccasionShowsItsExactBytes) {
 
 // ---- What the polls make of copied texts --------------------------------------------------
 
-TEST(Polling, AnAddressOnTheClipboardAtStartIsExpandedAtTickFourAndItsListThenRests) {
-  Program p;
-  p.Copy(ADDRESS);
-  p.Start();
-  p.Tick(2);
-  EXPECT_EQ(p.Clipboard(), ADDRESS);
-  p.Tick();  // tick 4: the first poll
-  EXPECT_EQ(p.Clipboard(), ADDRESS_LIST);
-  EXPECT_EQ(SimClipboardOwner(), SimDialog());
-  // The list read back is new (its first line alone was recorded), but holds no range.
-  ExpectTick(p, {"the poll after", false, true, WATCHING});
-  EXPECT_EQ(std::string(g_lastText), ADDRESS_LIST);
-  int opens = p.Opens();
-  p.Tick(2);
-  EXPECT_EQ(p.Opens(), opens + 2);  // reads only: nothing is written again
-  EXPECT_EQ(p.Clipboard(), ADDRESS_LIST);
+// What the clipboard holds at the start was copied before: it is seen, not expanded, with or
+// without the clipboard's number; copied again once the program runs, it is expanded.
+TEST(Polling, AnAddressOnTheClipboardAtStartStaysUntilItIsCopiedAgain) {
+  for (bool told : {false, true}) {
+    SCOPED_TRACE(told ? "sequence number told" : "no sequence number");
+    Program p;
+    SimClipboardTellSequence(told);
+    p.Copy(ADDRESS);
+    p.Start();
+    p.Tick(5);
+    EXPECT_EQ(p.Clipboard(), ADDRESS);
+    EXPECT_EQ(std::string(g_lastText), ADDRESS);
+    p.Copy(ADDRESS);
+    p.Tick();
+    EXPECT_EQ(p.Clipboard(), told ? ADDRESS_LIST : ADDRESS);
+  }
 }
 
 // The list's first line holds the second range, but the list is the program's own: it stays.
@@ -349,8 +349,9 @@ TEST(Polling, ATextWithTwoRangesIsExpandedOnce) {
       "a://b/10-12/img01.jpg\r\na://b/10-12/img02.jpg\r\na://b/10-12/img03.jpg\r\n";
   const struct {
     const char* poll;
-    int opens;  // a read, and a write when a list is put on the clipboard
-  } polls[] = {{"first", 2}, {"second", 1}, {"third", 1}, {"fourth", 1}};
+    int opens;  // a read, a write when a list is put on the clipboard, and the read of the
+                // list that the program is told of
+  } polls[] = {{"first", 3}, {"second", 1}, {"third", 1}, {"fourth", 1}};
   for (const auto& poll : polls) {
     SCOPED_TRACE(poll.poll);
     int opens = p.Opens();
@@ -376,10 +377,9 @@ TEST(Polling, PauseModeLeavesAddressesAlone) {
   StartWatching(p);
   CopyControlWord(p, "clip 0");
   p.Copy(ADDRESS);
-  int opens = p.Opens();
   p.Tick();
-  EXPECT_EQ(p.Opens(), opens + 1);
   EXPECT_EQ(p.Clipboard(), ADDRESS);
+  EXPECT_EQ(SimClipboardOwner(), nullptr);  // read, and nothing written
   EXPECT_EQ(std::string(g_lastText), ADDRESS);
 }
 
@@ -427,7 +427,7 @@ TEST(Polling, AnEmptyTextAtTheFirstPollIsUnchanged) {
   Program p;
   p.Copy("");
   StartWatching(p);
-  EXPECT_EQ(p.Opens(), 1);
+  EXPECT_EQ(p.Opens(), 2);  // the start's read and the first poll's
   EXPECT_EQ(std::string(g_msgBuf), START_TEXT);  // no lower-cased copy was made over it
 }
 

@@ -45,11 +45,14 @@ HWND Window() {
 
 // A fresh program on a desktop that tells the number, or tells 0, with text on the clipboard;
 // started, and past its first poll.
+constexpr DWORD HALF_POLL_PERIOD_MS = 500;
+
 void StartWatching(Program& p, bool told, const std::string& text) {
   SimClipboardTellSequence(told);
-  p.Copy(text);
   p.Start();
   p.Tick(3);
+  p.Copy(text);
+  p.Tick();  // read at once, and acted upon
 }
 
 // ---- The desktop's number ------------------------------------------------------------------
@@ -232,6 +235,8 @@ TEST(UnchangedClipboard, AFailedReadOrWriteIsTriedAgainAtEveryPoll) {
     SCOPED_TRACE(failure.name);
     Program p;
     StartWatching(p, true, "hello");
+    // Halfway between polls, so that the read after the quiet is the only one of its tick.
+    SimAdvance(HALF_POLL_PERIOD_MS);
     p.Copy(ADDRESS);
     for (int poll = 1; poll <= FAILED_POLLS; ++poll) {
       SCOPED_TRACE(poll);
@@ -313,9 +318,20 @@ std::string Moment(const Program& p) {
          "|" + std::to_string(g_mode) + "|" + std::to_string(g_tick) + "|" + g_lastText;
 }
 
+// A Unicode copy as the program reads it on code page 932.
+std::string AsRead(const UnicodeCopy& copied) {
+  if (copied.ansi932) return copied.ansi932;
+  char utf8[CLIP_TEXT_SIZE * 4] = {};
+  WideCharToMultiByte(CP_UTF8, 0, copied.text.data(), static_cast<int>(copied.text.size()), utf8,
+                      sizeof utf8 - 1, nullptr, nullptr);
+  return std::string(utf8).substr(0, CLIP_READ_MAX);
+}
+
 // Seeded random use: mostly ticks, texts (Unicode ones too) and images copied, the clipboard
 // held open, failed allocations and hand-overs, answers to the quit question, new runs when
-// one ends. A lock that is to fail comes with a copy, so that the read of that copy takes it,
+// one ends. The text that the program saw last is never copied again: where the system numbers
+// its changes that is a new copy, and without the number it cannot be told for one, so there
+// the two differ by design; a tick takes its place. A lock that is to fail comes with a copy, so that the read of that copy takes it,
 // with the number or without it. Adds the opens to *opens. With the number, a text that comes
 // to nothing (a list too long for its buffer, a text that is not valid UTF-16) is read at
 // most once until the clipboard changes.
@@ -330,21 +346,27 @@ std::vector<std::string> RandomUse(bool told, int* opens) {
   bool reported = false;
   bool lockFails = false;  // a failing lock waits for the next read, which it makes fail
   for (int event = 0; event < USE_EVENTS; ++event) {
-    const int pick = below(100);
+    int pick = below(100);
+    const int text = below(CANNED_TEXT_COUNT);
+    const int unicode = below(UNICODE_TEXT_COUNT);
+    const int control = below(CONTROL_TEXT_COUNT);
+    std::string read;  // the text this event copies, as the program reads it
+    if ((pick >= 70 && pick < 75) || pick == 89) read = CANNED_TEXTS[text];
+    if (pick >= 75 && pick < 78) read = AsRead(UNICODE_TEXTS[unicode]);
+    if (pick >= 78 && pick < 81) read = CONTROL_TEXTS[control];
+    if (!read.empty() && read == g_lastText) pick = 0;  // a tick instead
     const int opensBefore = p.Opens();
     bool comesToNothing = false;
     if (pick < 70) {
       p.Tick();
     } else if (pick < 75) {
-      const std::string text = CANNED_TEXTS[below(CANNED_TEXT_COUNT)];
-      p.Copy(text);
-      comesToNothing = text == TOO_LONG;
+      p.Copy(CANNED_TEXTS[text]);
+      comesToNothing = CANNED_TEXTS[text] == TOO_LONG;
     } else if (pick < 78) {
-      const UnicodeCopy& copied = UNICODE_TEXTS[below(UNICODE_TEXT_COUNT)];
-      SimClipboardCopyUnicode(copied.text);
-      comesToNothing = copied.text == UNPAIRED;
+      SimClipboardCopyUnicode(UNICODE_TEXTS[unicode].text);
+      comesToNothing = UNICODE_TEXTS[unicode].text == UNPAIRED;
     } else if (pick < 81) {
-      p.Copy(CONTROL_TEXTS[below(CONTROL_TEXT_COUNT)]);
+      p.Copy(CONTROL_TEXTS[control]);
     } else if (pick < 82) {
       SimClipboardCopyImage();
     } else if (pick < 83) {
@@ -356,7 +378,7 @@ std::vector<std::string> RandomUse(bool told, int* opens) {
     } else if (pick < 89) {
       SimFailNextSetData();
     } else if (pick < 90) {
-      p.Copy(CANNED_TEXTS[below(CANNED_TEXT_COUNT)]);
+      p.Copy(CANNED_TEXTS[text]);
       SimFailNextLock();
     } else if (pick < 95) {
       SimClick(IDCANCEL);

@@ -134,15 +134,17 @@ TEST(UnicodeText, ATextTheCodePageHoldsGivesTheBytesOfItsAnsiCopy) {
     std::string fromAnsi;
     {
       Program p;
-      p.Copy(c.bytes);
       p.Start();
       p.Tick(TICKS_TO_FIRST_POLL);
+      p.Copy(c.bytes);
+      p.Tick();
       fromAnsi = p.Clipboard();
     }
     Program p;
-    SimClipboardCopyUnicode(c.unicode);
     p.Start();
     p.Tick(TICKS_TO_FIRST_POLL);
+    SimClipboardCopyUnicode(c.unicode);
+    p.Tick();
     EXPECT_EQ(p.Clipboard(), fromAnsi);
     EXPECT_NE(fromAnsi.find("1.jpg\r\n"), std::string::npos);
   }
@@ -162,9 +164,10 @@ TEST(UnicodeText, TheProgramsOwnListStaysWithItsCharactersIntact) {
               Lines({SITE + EMOJI + u"10-11/img1.jpg", SITE + EMOJI + u"10-11/img2.jpg"}));
   }
   Program p;
-  p.Copy("a://b/\x87\x90" "10-11/img1-2.jpg");
   p.Start();
-  p.Tick(TICKS_TO_FIRST_POLL + 3);
+  p.Tick(TICKS_TO_FIRST_POLL);
+  p.Copy("a://b/\x87\x90" "10-11/img1-2.jpg");
+  p.Tick(3);
   EXPECT_EQ(p.Clipboard(),
             "a://b/\x87\x90" "10-11/img1.jpg\r\na://b/\x87\x90" "10-11/img2.jpg\r\n");
 }
@@ -257,13 +260,13 @@ TEST(StatusLanguage, JapaneseForAJapaneseUserEnglishForAnyOther) {
   const std::u16string mode = u"\"\u5C55\u958B\u30E2\u30FC\u30C9\" ";  // "展開モード"
   const Case cases[] = {
       // The Japanese from its code page 932 bytes, also where the system's code page is 1252.
-      {1252, JAPANESE, u"Quenlix ver1.2  \u3092\u8D77\u52D5\u3057\u307E\u3057\u305F\u3002",
+      {1252, JAPANESE, u"Quenlix ver1.3  \u3092\u8D77\u52D5\u3057\u307E\u3057\u305F\u3002",
        mode + u"\u3067\u3059\u3002",
        mode + u"\u3092\u4E00\u6642\u505C\u6B62\u3057\u307E\u3059\u3002",
        u"Quenlix \u3092\u7D42\u4E86\u3057\u307E\u3059\u304B", u"\uFF77\uFF6C\uFF9D\uFF7E\uFF99"},
-      {932, ENGLISH, u"Quenlix ver1.2 has started.", u"Expansion mode is on.",
+      {932, ENGLISH, u"Quenlix ver1.3 has started.", u"Expansion mode is on.",
        u"Expansion mode is paused.", u"Quit Quenlix?", u"Cancel"},
-      {1252, 0x0407, u"Quenlix ver1.2 has started.", u"Expansion mode is on.",
+      {1252, 0x0407, u"Quenlix ver1.3 has started.", u"Expansion mode is on.",
        u"Expansion mode is paused.", u"Quit Quenlix?", u"Cancel"},
   };
   for (const Case& c : cases) {
