@@ -48,9 +48,11 @@ void DialogForget();
 void DialogDispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- Timers and the clock (timer.cpp) ----------------------------------------------------
-// Takes the earliest timer due at or before until: moves the clock to its due time, arms it
-// for its next period and returns its window and id. False when none is due.
-bool TimerTakeDue(DWORD until, HWND* window, UINT_PTR* id);
+// Takes the process's earliest timer due at or before until: moves the clock to its due time,
+// arms it for its next period and returns its window and id. False when none is due.
+bool TimerTakeDue(int process, DWORD until, HWND* window, UINT_PTR* id);
+// Which process's timer falls due first at or before until, and when; false when none does.
+bool TimerEarliest(DWORD until, int* process, DWORD* due);
 void TimersKillWindow(HWND window);
 void TimersReset();  // no timers, clock at 0
 void ClockAdvanceTo(DWORD when);  // never backwards
@@ -65,6 +67,7 @@ struct PostedMessage {
 bool MessagePost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Takes the oldest message queued for window; false when none waits.
 bool MessageTake(HWND window, PostedMessage* out);
+bool MessageWaiting(HWND window);
 void MessagesDrop(HWND window);  // the window is gone: so are its messages
 void MessagesReset();
 
@@ -74,7 +77,8 @@ void ListenersTellChange();
 void ListenerRemove(HWND window);
 void ListenersReset();
 
-// ---- Processes (program.cpp) and their handles (named_objects.cpp) -----------------------
+// ---- Processes (program.cpp), their modules (modules.cpp), their handles (named_objects.cpp)
+constexpr int PROCESSES_MAX = 8;
 // The process whose thread calls; on the test's own thread, the process the test speaks of.
 int ProcessCalling();
 // The desktop session that a process runs in.
@@ -82,6 +86,10 @@ int ProcessSession(int process);
 // Closes every handle the process holds, as its end does.
 void HandlesCloseProcess(int process);
 void HandlesReset();  // every handle closed, none held by a test
+// Loads a copy of the module of its own, with globals of its own, and finds its start-up
+// routine; nullptr when it cannot.
+void* ModuleLoad(const char* path, int (**startup)());
+void ModuleUnload(void* module);
 
 // ---- Locales and languages (locale.cpp) --------------------------------------------------
 // The ANSI code page of a locale; the system's for one the desktop does not know.

@@ -35,30 +35,37 @@ struct Answer {
   INT_PTR answer;
 };
 
-WindowRecord g_dialog;
-WindowRecord g_controls[TEMPLATE_CONTROLS_MAX];
-int g_controlCount;
-bool g_live;
-DLGPROC g_dialogProc;
-bool g_ending;
-INT_PTR g_endResult;
-int g_showCalls;
-WindowRecord* g_focus;  // the control with the keyboard focus, or nullptr
-Answer g_answers[ANSWERED_MESSAGES_MAX];  // the latest answer to each message, since creation
-int g_answerCount;
+// Each process has its dialog; the calls act on the calling process's.
+struct Dialog {
+  WindowRecord dialog;
+  WindowRecord controls[TEMPLATE_CONTROLS_MAX];
+  int controlCount;
+  bool live;
+  DLGPROC dialogProc;
+  bool ending;
+  INT_PTR endResult;
+  int showCalls;
+  WindowRecord* focus;  // the control with the keyboard focus, or nullptr
+  Answer answers[ANSWERED_MESSAGES_MAX];  // the latest answer to each message, since creation
+  int answerCount;
+};
+
+Dialog g_dialogs[PROCESSES_MAX];
+
+Dialog& Own() { return g_dialogs[ProcessCalling()]; }
 
 WindowRecord* FindWindow(HWND window) {
-  if (!g_live) return nullptr;
-  if (window == &g_dialog) return &g_dialog;
-  for (int i = 0; i < g_controlCount; ++i)
-    if (window == &g_controls[i]) return &g_controls[i];
+  if (!Own().live) return nullptr;
+  if (window == &Own().dialog) return &Own().dialog;
+  for (int i = 0; i < Own().controlCount; ++i)
+    if (window == &Own().controls[i]) return &Own().controls[i];
   return nullptr;
 }
 
 WindowRecord* FindControl(int id) {
-  if (!g_live) return nullptr;
-  for (int i = 0; i < g_controlCount; ++i)
-    if (g_controls[i].id == id) return &g_controls[i];
+  if (!Own().live) return nullptr;
+  for (int i = 0; i < Own().controlCount; ++i)
+    if (Own().controls[i].id == id) return &Own().controls[i];
   return nullptr;
 }
 
@@ -78,8 +85,8 @@ bool Enabled(const WindowRecord* control) { return !(control->style & WS_DISABLE
 // The control that WM_INITDIALOG offers the focus to: the first in template order that
 // shows, is enabled and is a tab stop.
 WindowRecord* FirstTabStop() {
-  for (int i = 0; i < g_controlCount; ++i) {
-    WindowRecord* control = &g_controls[i];
+  for (int i = 0; i < Own().controlCount; ++i) {
+    WindowRecord* control = &Own().controls[i];
     if (control->shown && Enabled(control) && (control->style & WS_TABSTOP)) return control;
   }
   return nullptr;
@@ -88,14 +95,14 @@ WindowRecord* FirstTabStop() {
 // Hands a message to the dialog procedure. Its answer is all that the dialog manager learns
 // of how the message was handled, so it is noted for the tests to read.
 INT_PTR Deliver(UINT message, WPARAM wParam, LPARAM lParam) {
-  INT_PTR answer = g_dialogProc(&g_dialog, message, wParam, lParam);
+  INT_PTR answer = Own().dialogProc(&Own().dialog, message, wParam, lParam);
   int i = 0;
-  while (i < g_answerCount && g_answers[i].message != message) ++i;
-  if (i == g_answerCount) {
+  while (i < Own().answerCount && Own().answers[i].message != message) ++i;
+  if (i == Own().answerCount) {
     if (i == ANSWERED_MESSAGES_MAX) return answer;  // more kinds than the table holds
-    ++g_answerCount;
+    ++Own().answerCount;
   }
-  g_answers[i] = Answer{message, answer};
+  Own().answers[i] = Answer{message, answer};
   return answer;
 }
 
@@ -112,64 +119,64 @@ bool PostButtonCommand(WindowRecord* button) {
 
 HWND DialogCreate(LPCWSTR templateName, DLGPROC proc, LPARAM init) {
   DialogTemplate source;
-  if (g_live || !DialogTemplateLoad(templateName, &source)) return nullptr;
-  g_dialog = WindowRecord{0, 0, 0, false, false, u""};  // not visible until shown
-  g_controlCount = source.count;
-  for (int i = 0; i < g_controlCount; ++i) {
+  if (Own().live || !DialogTemplateLoad(templateName, &source)) return nullptr;
+  Own().dialog = WindowRecord{0, 0, 0, false, false, u""};  // not visible until shown
+  Own().controlCount = source.count;
+  for (int i = 0; i < Own().controlCount; ++i) {
     const ControlTemplate& item = source.controls[i];
-    g_controls[i] = WindowRecord{item.id, item.classAtom, item.style,
+    Own().controls[i] = WindowRecord{item.id, item.classAtom, item.style,
                                  (item.style & WS_VISIBLE) != 0, false, item.text};
   }
-  g_live = true;
-  g_dialogProc = proc;
-  g_ending = false;
-  g_endResult = 0;
-  g_showCalls = 0;
-  g_focus = nullptr;
-  g_answerCount = 0;
+  Own().live = true;
+  Own().dialogProc = proc;
+  Own().ending = false;
+  Own().endResult = 0;
+  Own().showCalls = 0;
+  Own().focus = nullptr;
+  Own().answerCount = 0;
   // TRUE asks the dialog manager to give the focus to the control offered in wParam; FALSE
   // leaves the focus alone.
   WindowRecord* offered = FirstTabStop();
-  if (Deliver(WM_INITDIALOG, reinterpret_cast<WPARAM>(offered), init)) g_focus = offered;
-  return &g_dialog;
+  if (Deliver(WM_INITDIALOG, reinterpret_cast<WPARAM>(offered), init)) Own().focus = offered;
+  return &Own().dialog;
 }
 
-HWND DialogLive() { return g_live ? &g_dialog : nullptr; }
+HWND DialogLive() { return Own().live ? &Own().dialog : nullptr; }
 
-bool DialogEnding() { return g_live && g_ending; }
+bool DialogEnding() { return Own().live && Own().ending; }
 
-INT_PTR DialogResult() { return g_endResult; }
+INT_PTR DialogResult() { return Own().endResult; }
 
 void DialogDestroy() {
-  if (!g_live) return;
+  if (!Own().live) return;
   Deliver(WM_DESTROY, 0, 0);  // the window still lives while it hears of its end
   DialogForget();
 }
 
 void DialogForget() {
-  TimersKillWindow(&g_dialog);
-  MessagesDrop(&g_dialog);
-  ListenerRemove(&g_dialog);
-  g_live = false;
-  g_dialog.shown = false;
-  g_dialog.active = false;
+  TimersKillWindow(&Own().dialog);
+  MessagesDrop(&Own().dialog);
+  ListenerRemove(&Own().dialog);
+  Own().live = false;
+  Own().dialog.shown = false;
+  Own().dialog.active = false;
 }
 
 void DialogDispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_live && window == &g_dialog) Deliver(message, wParam, lParam);
+  if (Own().live && window == &Own().dialog) Deliver(message, wParam, lParam);
 }
 
 // ---- Win32 -------------------------------------------------------------------------------
 
 BOOL EndDialog(HWND window, INT_PTR result) {
-  if (!g_live || window != &g_dialog) return FALSE;
-  g_ending = true;
-  g_endResult = result;
+  if (!Own().live || window != &Own().dialog) return FALSE;
+  Own().ending = true;
+  Own().endResult = result;
   return TRUE;
 }
 
 HWND GetDlgItem(HWND window, int id) {
-  if (!g_live || window != &g_dialog) return nullptr;
+  if (!Own().live || window != &Own().dialog) return nullptr;
   return FindControl(id);
 }
 
@@ -180,9 +187,9 @@ BOOL ShowWindow(HWND window, int command) {
   BOOL wasShown = target->shown;
   if (command == SW_SHOWNORMAL) {
     target->shown = true;
-    if (target == &g_dialog) {
+    if (target == &Own().dialog) {
       target->active = true;
-      ++g_showCalls;
+      ++Own().showCalls;
     }
   } else if (command == SW_HIDE) {
     target->shown = false;
@@ -204,7 +211,7 @@ BOOL SetDlgItemTextW(HWND window, int id, LPCWSTR text) {
 // WM_INITDIALOG, are never sent by the program.)
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   constexpr LRESULT MSG_RESULT_UNSET = 0;
-  if (!g_live || window != &g_dialog) return 0;
+  if (!Own().live || window != &Own().dialog) return 0;
   Deliver(message, wParam, lParam);
   return MSG_RESULT_UNSET;
 }
@@ -213,24 +220,24 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool SimClick(int id) {
   WindowRecord* button = FindControl(id);
-  if (!button || !IsPushButton(button) || !Enabled(button) || !button->shown || !g_dialog.shown)
+  if (!button || !IsPushButton(button) || !Enabled(button) || !button->shown || !Own().dialog.shown)
     return false;
-  g_focus = button;  // a click leaves the focus on the button
+  Own().focus = button;  // a click leaves the focus on the button
   return PostButtonCommand(button);
 }
 
 bool SimFocusControl(int id) {
   WindowRecord* button = FindControl(id);
   if (!button || !IsPushButton(button) || !Enabled(button) || !button->shown ||
-      !g_dialog.active)
+      !Own().dialog.active)
     return false;
-  g_focus = button;
+  Own().focus = button;
   return true;
 }
 
 // The dialog manager turns Esc into IDCANCEL, whether or not a cancel button shows.
 bool SimKeyEscape() {
-  if (!g_live || !g_dialog.active) return false;
+  if (!Own().live || !Own().dialog.active) return false;
   WindowRecord* cancel = FindControl(IDCANCEL);
   return SimPostMessage(WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(cancel));
 }
@@ -238,25 +245,25 @@ bool SimKeyEscape() {
 // Enter presses the focused push button while it shows, else the default push button, shown
 // or not, else IDOK.
 bool SimKeyEnter() {
-  if (!g_live || !g_dialog.active) return false;
-  if (g_focus && g_focus->shown && IsPushButton(g_focus)) return PostButtonCommand(g_focus);
-  for (int i = 0; i < g_controlCount; ++i)
-    if (IsDefaultPushButton(&g_controls[i])) return PostButtonCommand(&g_controls[i]);
+  if (!Own().live || !Own().dialog.active) return false;
+  if (Own().focus && Own().focus->shown && IsPushButton(Own().focus)) return PostButtonCommand(Own().focus);
+  for (int i = 0; i < Own().controlCount; ++i)
+    if (IsDefaultPushButton(&Own().controls[i])) return PostButtonCommand(&Own().controls[i]);
   return SimPostMessage(WM_COMMAND, IDOK, 0);
 }
 
 HWND SimDialog() { return DialogLive(); }
-bool SimWindowShown() { return g_live && g_dialog.shown; }
-bool SimWindowActive() { return g_live && g_dialog.active; }
-int SimWindowShowCalls() { return g_showCalls; }
-INT_PTR SimDialogResult() { return g_endResult; }
+bool SimWindowShown() { return Own().live && Own().dialog.shown; }
+bool SimWindowActive() { return Own().live && Own().dialog.active; }
+int SimWindowShowCalls() { return Own().showCalls; }
+INT_PTR SimDialogResult() { return Own().endResult; }
 
-int SimFocusedControl() { return g_live && g_focus ? g_focus->id : 0; }
+int SimFocusedControl() { return Own().live && Own().focus ? Own().focus->id : 0; }
 
 bool SimDialogAnswer(UINT message, INT_PTR* answer) {
-  for (int i = 0; i < g_answerCount; ++i) {
-    if (g_answers[i].message != message) continue;
-    *answer = g_answers[i].answer;
+  for (int i = 0; i < Own().answerCount; ++i) {
+    if (Own().answers[i].message != message) continue;
+    *answer = Own().answers[i].answer;
     return true;
   }
   return false;

@@ -32,6 +32,12 @@ bool MessageTake(HWND window, PostedMessage* out) {
   return false;
 }
 
+bool MessageWaiting(HWND window) {
+  for (const Posted& posted : g_queue)
+    if (posted.window == window) return true;
+  return false;
+}
+
 void MessagesDrop(HWND window) {
   for (auto at = g_queue.begin(); at != g_queue.end();)
     at = at->window == window ? g_queue.erase(at) : at + 1;

@@ -77,10 +77,24 @@ void SimDesktopReset();
 // Running the program: entry (WinMain, say) runs on a program thread; the test thread and the
 // program thread strictly alternate, so the program runs only inside the Sim* calls below,
 // each of which returns once the program waits for its next message or has ended.
-void SimStartProgram(int (*entry)());  // returns after WM_INITDIALOG (and what it runs)
-void SimStopProgram();                 // the window is destroyed under a running program
+//
+// Several programs may run at once, each a process with its own thread, dialog, timers and
+// message queue. The one that SimStartProgram starts is process 0; SimStartProcess starts
+// another on an entry of the test's own, SimLoadProcess on a copy of the program's module
+// (built to be loaded as a process of its own, with globals of its own at their load-time
+// values); each returns its number, NO_PROCESS when no more can run. The calls below about a
+// program, its window and its input speak of the selected process: 0 until another is selected.
+constexpr int NO_PROCESS = -1;
+void SimStartProgram(int (*entry)());  // process 0; returns after WM_INITDIALOG (and what it runs)
+int SimStartProcess(int (*entry)());
+int SimLoadProcess(const char* modulePath);
+void SimSelectProcess(int process);
+void SimStopProgram();  // the window is destroyed under a running program
+// The program is ended from outside, as Task Manager ends a task: it gets no message and runs
+// none of its code again; its window, timers and handles go, and it exits with code 1.
+void SimEndTask();
 bool SimProgramEnded();
-int SimExitCode();                     // entry's result once ended
+int SimExitCode();  // entry's result once ended
 // The dialog without a modal loop or a thread (for benchmarks and direct calls): created from
 // the template and sent WM_INITDIALOG; the Sim* calls below then drive it on the calling
 // thread. nullptr while a program runs or a dialog lives.

@@ -1,6 +1,7 @@
 // Window timers on a virtual clock. A timer belongs to a window handle and an id, whatever
 // the handle is: a made-up handle arms and kills timers like a real one, and its messages
-// simply reach no window. Time passes only when a test advances the clock.
+// simply reach no window. Its messages go to the process that armed it. Time passes only when
+// a test advances the clock.
 #include "tests/sim/desktop.h"
 #include "tests/sim/sim_control.h"
 
@@ -10,9 +11,11 @@ constexpr int TIMER_SLOTS = 16;
 // Shorter periods are raised to this, as the real system does; it also keeps a zero period
 // from firing for ever within one advance of the clock.
 constexpr UINT TIMER_PERIOD_MIN = 10;
+constexpr int ANY_PROCESS = -1;
 
 struct Timer {
   bool armed;
+  int process;
   HWND window;
   UINT_PTR id;
   DWORD period;
@@ -34,6 +37,16 @@ Timer* FreeSlot() {
   return nullptr;
 }
 
+// The earliest timer due by until, of the process or, for ANY_PROCESS, of any.
+Timer* EarliestDue(int process, DWORD until) {
+  Timer* first = nullptr;
+  for (Timer& timer : g_timers)
+    if (timer.armed && (process == ANY_PROCESS || timer.process == process) &&
+        timer.due <= until && (!first || timer.due < first->due))
+      first = &timer;
+  return first;
+}
+
 }  // namespace
 
 // The program arms its timers without a callback; a callback is not offered here.
@@ -43,7 +56,7 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC callbac
   if (!timer) timer = FreeSlot();
   if (!timer) return 0;
   DWORD period = milliseconds < TIMER_PERIOD_MIN ? TIMER_PERIOD_MIN : milliseconds;
-  *timer = Timer{true, window, id, period, g_now + period};
+  *timer = Timer{true, ProcessCalling(), window, id, period, g_now + period};
   return TRUE;
 }
 
@@ -54,15 +67,22 @@ BOOL KillTimer(HWND window, UINT_PTR id) {
   return TRUE;
 }
 
-bool TimerTakeDue(DWORD until, HWND* window, UINT_PTR* id) {
-  Timer* first = nullptr;
-  for (Timer& timer : g_timers)
-    if (timer.armed && timer.due <= until && (!first || timer.due < first->due)) first = &timer;
+
+bool TimerTakeDue(int process, DWORD until, HWND* window, UINT_PTR* id) {
+  Timer* first = EarliestDue(process, until);
   if (!first) return false;
   if (first->due > g_now) g_now = first->due;
   first->due = g_now + first->period;  // periodic until killed
   *window = first->window;
   *id = first->id;
+  return true;
+}
+
+bool TimerEarliest(DWORD until, int* process, DWORD* due) {
+  const Timer* first = EarliestDue(ANY_PROCESS, until);
+  if (!first) return false;
+  *process = first->process;
+  *due = first->due;
   return true;
 }
 

@@ -15,11 +15,19 @@ void ResetProgram();
 class Program {
  public:
   Program() { ResetProgram(); }
-  ~Program() { SimStopProgram(); }
+  ~Program() { SimDesktopReset(); }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
   void Start();              // WinMain: returns once the first tick has run
+  // Ends the program if it still runs, as the session's end does, and starts it again as a
+  // new process: every global at its load-time value, on the clipboard as it was. The calls
+  // below speak of the new one from then on.
+  void Restart();
+  // Starts another run of the program beside it, with globals of its own, and returns its
+  // process number; SimSelectProcess chooses which one the calls below speak of.
+  int StartAnother();
+  void EndTask() { SimEndTask(); }  // ended from outside, as Task Manager does
   void Tick(int count = 1);  // lets count seconds pass, one tick each
   void Copy(const std::string& text) { SimClipboardCopyText(text); }  // another program copies
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "res/resource.h"
@@ -327,9 +328,11 @@ namespace {
 const std::u16string MUTEX_NAME = u"Local\\DesktopTest";
 constexpr int OTHER_SESSION = 1;
 DWORD g_entryError;  // what GetLastError told the entry after its CreateMutexW
+bool g_destroyed;    // whether the entry's dialog heard WM_DESTROY
 
 INT_PTR CALLBACK EndsOnCommand(HWND dialog, UINT message, WPARAM, LPARAM) {
   if (message == WM_COMMAND) EndDialog(dialog, 0);
+  if (message == WM_DESTROY) g_destroyed = true;
   return TRUE;
 }
 
@@ -405,4 +408,112 @@ TEST_F(DesktopTest, AProgramsMutexGoesWhenItEnds) {
   EXPECT_TRUE(SimMutexExists(MUTEX_NAME, 0));
   SimHoldMutex(MUTEX_NAME, 0, false);
   EXPECT_FALSE(SimMutexExists(MUTEX_NAME, 0));
+}
+
+// Ended from outside, a program hears nothing and runs no more of its code, yet its window,
+// timers, listening and handles go with it.
+TEST_F(DesktopTest, AProgramEndedFromOutsideHearsNothingAndLeavesNothing) {
+  constexpr int END_TASK_EXIT_CODE = 1;  // what Task Manager ends a task with
+  g_destroyed = false;
+  SimStartProgram(MutexEntry);
+  HWND dialog = SimDialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(SetTimer(dialog, 1, 100, nullptr));
+  ASSERT_TRUE(AddClipboardFormatListener(dialog));
+  SimEndTask();
+  EXPECT_TRUE(SimProgramEnded());
+  EXPECT_EQ(SimExitCode(), END_TASK_EXIT_CODE);
+  EXPECT_FALSE(g_destroyed);
+  EXPECT_EQ(SimDialog(), nullptr);
+  EXPECT_FALSE(SimTimerArmed(dialog, 1, nullptr));
+  EXPECT_EQ(SimClipboardListeners(), 0);
+  EXPECT_FALSE(SimMutexExists(MUTEX_NAME, 0));
+}
+
+// ---- Processes ---------------------------------------------------------------------------
+
+namespace {
+
+// Two processes of the test's own, each with a dialog whose one timer has a period of its own;
+// each notes which process was handed a WM_TIMER, and when.
+struct Tick {
+  int process;
+  DWORD when;
+  bool operator==(const Tick& other) const {
+    return process == other.process && when == other.when;
+  }
+};
+std::vector<Tick> g_ticks;
+constexpr UINT FIRST_PERIOD = 300, SECOND_PERIOD = 200;
+
+template <int PROCESS, UINT PERIOD>
+INT_PTR CALLBACK TimedDialog(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) SetTimer(dialog, 1, PERIOD, nullptr);
+  if (message == WM_TIMER) g_ticks.push_back({PROCESS, SimNow()});
+  return TRUE;
+}
+
+template <int PROCESS, UINT PERIOD>
+int TimedEntry() {
+  return static_cast<int>(
+      DialogBoxParamW(nullptr, WIDE_TEXT(IDD_MAIN), nullptr, TimedDialog<PROCESS, PERIOD>, 0));
+}
+
+}  // namespace
+
+TEST_F(DesktopTest, TwoProcessesEachHaveADialogAndGetTheirTimersInTimeOrder) {
+  g_ticks.clear();
+  SimStartProgram(TimedEntry<0, FIRST_PERIOD>);
+  const int second = SimStartProcess(TimedEntry<1, SECOND_PERIOD>);
+  ASSERT_EQ(second, 1);
+  HWND firstDialog = SimDialog();
+  SimSelectProcess(second);
+  HWND secondDialog = SimDialog();
+  ASSERT_NE(firstDialog, nullptr);
+  ASSERT_NE(secondDialog, nullptr);
+  EXPECT_NE(firstDialog, secondDialog);
+  SimAdvance(600);
+  // at 600 both fall due: the one armed first goes first
+  const std::vector<Tick> expected = {{1, 200}, {0, 300}, {1, 400}, {0, 600}, {1, 600}};
+  EXPECT_EQ(g_ticks, expected);
+  SimStopProgram();  // the second's window only
+  EXPECT_TRUE(SimProgramEnded());
+  SimSelectProcess(0);
+  EXPECT_FALSE(SimProgramEnded());
+  EXPECT_EQ(SimDialog(), firstDialog);
+}
+
+// The program itself, restarted or run twice over: each process starts from its load-time
+// globals, so what a fresh start shows, whatever the other run did meanwhile, and the
+// clipboard, its number and the registered formats outlive a run.
+TEST_F(DesktopTest, ARestartedProgramStartsAfreshOnTheSameClipboard) {
+  constexpr int TICKS = 10;
+  Program p;
+  SimClipboardTellSequence(true);
+  const UINT format = RegisterClipboardFormatW(u"DesktopTest");
+  SimClipboardCopyText("x");
+  p.Start();
+  const auto seen = [&p] { return std::make_pair(p.Shown(), p.Text()); };
+  const auto fresh = seen();
+  p.Tick(TICKS);
+  const auto later = seen();
+  ASSERT_NE(later, fresh);  // else the test shows nothing
+  const DWORD sequence = GetClipboardSequenceNumber();
+  p.Restart();
+  EXPECT_FALSE(p.Ended());
+  EXPECT_EQ(seen(), fresh);
+  EXPECT_EQ(p.Clipboard(), "x");
+  EXPECT_EQ(GetClipboardSequenceNumber(), sequence);
+  EXPECT_EQ(RegisterClipboardFormatW(u"DesktopTest"), format);
+  EXPECT_TRUE(SimMutexExists(u"Local\\Quenlix.Running", 0));
+  p.Tick(TICKS);
+  EXPECT_EQ(seen(), later);
+  // and a second run beside it, in a session of its own
+  SimSetSession(OTHER_SESSION);
+  const int another = p.StartAnother();
+  ASSERT_NE(another, NO_PROCESS);
+  SimSelectProcess(another);
+  EXPECT_EQ(seen(), fresh);
+  SimSelectProcess(0);
+  EXPECT_TRUE(p.Ended());
 }
