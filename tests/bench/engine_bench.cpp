@@ -4,6 +4,7 @@
 // what it costs is the platform's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -59,6 +60,36 @@ void ExpandFiveHundredLines(benchmark::State& state) {
   state.counters["list bytes"] = static_cast<double>(list.length);
 }
 BENCHMARK(ExpandFiveHundredLines);
+
+// Knowing a text for a list: the cost that every copy of two lines or more adds before its
+// expansion. The list of five hundred lines as a read takes it back (a list: the address is
+// found, and its list made once more to compare); and a text of two lines that no address
+// makes, which tries every candidate and finds none.
+void RecogniseList(benchmark::State& state, const std::string& text, bool isList) {
+  ScopedCodePage shiftJis(HOME_CODE_PAGE);
+  char read[CLIP_TEXT_SIZE] = {};
+  std::memcpy(read, text.data(), std::min(text.size(), static_cast<size_t>(CLIP_READ_MAX)));
+  bool found = !isList;
+  for (auto _ : state) {
+    found = IsListText(read);
+    benchmark::DoNotOptimize(found);
+  }
+  if (found != isList) state.SkipWithError("the text was not taken for what it is");
+}
+
+void RecogniseFiveHundredLines(benchmark::State& state) {
+  BytesCopy(g_clipText, FIVE_HUNDRED);
+  RangeSpec spec;
+  ListMade list = {};
+  if (FindRange(g_clipText, &spec)) BuildList(g_clipText, spec, &list);
+  RecogniseList(state, std::string(g_listBuf, list.length), true);
+}
+BENCHMARK(RecogniseFiveHundredLines);
+
+void RecogniseNoList(benchmark::State& state) {
+  RecogniseList(state, std::string(FIVE_HUNDRED) + "\r\na://b/img2-999.jpg see above", false);
+}
+BENCHMARK(RecogniseNoList);
 
 // The write of that list on the simulated desktop: its bytes, its Unicode form and the
 // locale.
