@@ -90,6 +90,8 @@ bool g_changed = false;  // placed or emptied since the clipboard was opened
 LCID g_keyboardLocale = 0;  // the keyboard's locale when the clipboard was last closed on a text
 int g_opensBeforeCopy = 0;  // free OpenClipboard calls until another program's copy; 0: none
 std::string g_copyAtOpen;
+int g_closesBeforeCopy = 0;  // CloseClipboard calls until another program's copy; 0: none
+std::string g_copyAtClose;
 
 Offer* Find(UINT format) {
   for (int i = 0; i < g_offerCount; i++) {
@@ -280,6 +282,7 @@ BOOL CloseClipboard() {
   g_changed = false;
   g_open = false;
   g_openedBy = nullptr;
+  if (g_closesBeforeCopy > 0 && --g_closesBeforeCopy == 0) SimClipboardCopyText(g_copyAtClose);
   return TRUE;
 }
 
@@ -305,6 +308,7 @@ void SimClipboardReset() {
   g_changed = false;
   g_sequenceTold = false;
   g_opensBeforeCopy = 0;
+  g_closesBeforeCopy = 0;
 }
 
 void SimClipboardCopyText(const std::string& bytes) {
@@ -314,6 +318,18 @@ void SimClipboardCopyText(const std::string& bytes) {
 void SimClipboardCopyAtOpen(int nth, const std::string& bytes) {
   g_opensBeforeCopy = nth;
   g_copyAtOpen = bytes;
+}
+
+void SimClipboardCopyAtClose(int nth, const std::string& bytes) {
+  g_closesBeforeCopy = nth;
+  g_copyAtClose = bytes;
+}
+
+// Another program opens the clipboard, empties it and closes it.
+void SimClipboardEmptyByOther() {
+  DropAll();
+  g_owner = nullptr;
+  ListenersTellChange();
 }
 
 void SimClipboardCopyUnterminated(const std::string& bytes) {

@@ -21,6 +21,10 @@ void SimClipboardCopyText(const std::string& bytes);  // another program copies 
 // Another program copies a text just before the nth OpenClipboard from now that finds the
 // clipboard free, as if it got there first: with nth 2, between a poll's read and its write.
 void SimClipboardCopyAtOpen(int nth, const std::string& bytes);
+// Another program copies a text just after the nth CloseClipboard from now, as if it had
+// waited for the clipboard to be free: with nth 2, right after a poll's write.
+void SimClipboardCopyAtClose(int nth, const std::string& bytes);
+void SimClipboardEmptyByOther();  // another program opens, empties and closes the clipboard
 // Another program copies bytes without a terminator: its block ends with the last of them.
 void SimClipboardCopyUnterminated(const std::string& bytes);
 // Another program copies a text as Unicode programs do: CF_UNICODETEXT alone, and the
