@@ -21,6 +21,10 @@ bool g_inEnded;
 // is looked for only when the next line is asked for, so that the answer to a line that ends
 // at a CR never waits for the byte after it.
 bool g_afterCr;
+// Past this, g_clipText holds only zero bytes: the command writes anything else there only
+// here (recognition writes a zero where it cuts), so a text needs only the bytes of the one
+// before it cleared, not the whole buffer.
+int g_clipTextEnd = CLIP_TEXT_SIZE;
 
 // Moves what is left to the front and reads more after it. Before waiting for input, what
 // was written so far goes out, so that a reader at the other end sees each answer in turn.
@@ -122,8 +126,9 @@ int InputToClipText(const char* bytes, int length) {
   const char* nul = static_cast<const char*>(memchr(bytes, '\0', length));
   if (nul != nullptr) length = static_cast<int>(nul - bytes);
   length = ClipReadLength(bytes, length);
-  memset(g_clipText, 0, CLIP_TEXT_SIZE);
   memcpy(g_clipText, bytes, length);
+  if (g_clipTextEnd > length) memset(g_clipText + length, 0, g_clipTextEnd - length);
+  g_clipTextEnd = length;
   return length;
 }
 
