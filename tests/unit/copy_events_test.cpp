@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "res/resource.h"
 #include "tests/sim/sim_control.h"
+#include "tests/support/code_page.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -269,6 +270,39 @@ TEST(CopyEvents, WithoutTheNumberTheSameTextIsNoNewCopy) {
   CopyAndSettle(p, "clip end");
   p.Tick();
   EXPECT_FALSE(p.Shown());
+}
+
+// ---- Bytes and their form ----------------------------------------------------------------
+
+// The same bytes read in the code page and in UTF-8 are two texts: on 1252 "clip 1 \xE2\x98\x83"
+// copied as bytes, then "clip 1 " and a snowman copied as Unicode (read in UTF-8, whose bytes
+// are the same), is a control word copied twice.
+TEST(CopyEvents, TheSameBytesInAnotherFormAreANewCopy) {
+  Program p;
+  ScopedCodePage western(1252);
+  Watching(p, false);
+  CopyAndSettle(p, "clip 1 \xE2\x98\x83");
+  EXPECT_TRUE(p.Shown());
+  p.Tick(3);
+  EXPECT_FALSE(p.Shown());
+  CopyUnicodeAndSettle(u"clip 1 \u2603");
+  EXPECT_TRUE(p.Shown());
+}
+
+// A list in UTF-8 whose read ends inside a character is recorded as a read takes it back, so
+// its address copied again is the way back: here the read limit falls on the third byte of the
+// emoji of the list's 52nd line.
+TEST(CopyEvents, AUtf8ListCutInsideACharacterIsStillTheWayBack) {
+  const std::u16string address = u"a://b/xx\U0001F600img1-99.jpg";
+  Program p;
+  Watching(p, true);
+  CopyUnicodeAndSettle(address);
+  const std::u16string list = Pasted();
+  const std::u16string first = u"a://b/xx\U0001F600img1.jpg\r\n";
+  ASSERT_EQ(list.substr(0, first.size()), first);
+  CopyUnicodeAndSettle(address);
+  p.Tick();
+  EXPECT_EQ(Pasted(), address);
 }
 
 // ---- The start ---------------------------------------------------------------------------
