@@ -200,11 +200,13 @@ copy_x() {
 # Only the first line counts: its list, without the second line.
 first_line() { "$1" first-line && holds "the first line's list" "$texts/first-line.list"; }
 
-# The list is the program's own: it stays, and the polls after it do not even open the clipboard.
+# The list is the program's own: it stays, and the polls after it open the clipboard at most
+# once: where the clipboard's number moves after the write has closed it (Wine's X side takes
+# the list over), the program reads its list back once, knows it for a list, and rests.
 keeps_first_list() {
   copy_unicode "$1" && holds "the first list" "$texts/$1.list" || return 1
   mark
-  stays "the first list" "$texts/$1.list" 0
+  stays "the first list" "$texts/$1.list" 1
 }
 
 # Copied again right after its list: read once, left as copied.

@@ -65,13 +65,13 @@ esac
 # The status texts, as the user reads them; the version is the release's. Two blanks follow
 # the version in the Japanese start-up text.
 if [ "$language" = japanese ]; then
-  START_TEXT='Quenlix ver1.2  を起動しました。'
+  START_TEXT='Quenlix ver1.3  を起動しました。'
   EXPAND_TEXT='"展開モード" です。'
   PAUSE_TEXT='"展開モード" を一時停止します。'
   QUIT_TEXT='Quenlix を終了しますか'
   CANCEL_TEXT='ｷｬﾝｾﾙ'
 else
-  START_TEXT='Quenlix ver1.2 has started.'
+  START_TEXT='Quenlix ver1.3 has started.'
   EXPAND_TEXT='Expansion mode is on.'
   PAUSE_TEXT='Expansion mode is paused.'
   QUIT_TEXT='Quit Quenlix?'

@@ -43,9 +43,9 @@ clipboard_is() { cliptool read "$texts/clipboard" 2>/dev/null && cmp -s "$texts/
 resident_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$QUENLIX_PID/status"; }
 
 run() {
-  cliptool write "$texts/address" &&
-    quenlix_start "$EXE" &&
+  quenlix_start "$EXE" &&
     wait_for "the status window of Quenlix.exe" "$SHOW_WAIT" x_shown &&
+    cliptool write "$texts/address" &&
     wait_for "the list of the address" "$POLL_WAIT" clipboard_is "$texts/address.list" ||
     return 1
   sleep "$SETTLE_SECONDS"

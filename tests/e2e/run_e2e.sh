@@ -62,7 +62,7 @@ crlf_lines() {
   for line; do printf '%s\r\n' "$line"; done | iconv -f UTF-8 -t CP932
 }
 
-START_TEXT=$(cp932 'Quenlix ver1.2  を起動しました。' | hex)
+START_TEXT=$(cp932 'Quenlix ver1.3  を起動しました。' | hex)
 EXPAND_TEXT=$(cp932 '"展開モード" です。' | hex)
 PAUSE_TEXT=$(cp932 '"展開モード" を一時停止します。' | hex)
 QUIT_TEXT=$(cp932 'Quenlix を終了しますか' | hex)
@@ -214,10 +214,13 @@ startup_text_shows_and_hides() {
   window_state && expect "status window visible" "$W_visible" 0 && close_program
 }
 
-address_at_start_is_expanded() {
-  launch "$expected/img01-03" || return 1
-  wait_clipboard "the list of img01-03 at the first poll" "$expected/img01-03.list" &&
-    close_program
+# What the clipboard holds at the start was copied before: it stays through the first polls,
+# and copied again it is expanded.
+address_at_start_stays() {
+  launch "$expected/img01-03" &&
+    wait_for "the status window to hide" "$HIDE_WAIT" x_hidden || return 1
+  stays_for "the address copied before the start" "$REST_TIME" clipboard_is "$expected/img01-03" &&
+    expands img01-03 && close_program
 }
 
 # expands NAME: copying the text NAME puts exactly the list NAME.list on the clipboard.
@@ -418,8 +421,8 @@ fi
 echo "e2e: Wine session on DISPLAY $DISPLAY, code page $acp, prefix $WINEPREFIX"
 
 scenario "start-up text, centred, 212 x 39 DLU, hides after ~2 s" startup_text_shows_and_hides
-scenario "an address on the clipboard at start expands at the first poll" \
-  address_at_start_is_expanded
+scenario "an address on the clipboard at start stays; copied again it expands" \
+  address_at_start_stays
 scenario "list rows: exact CF_TEXT bytes" list_rows_are_exact
 scenario "a copy through xclip (UTF-8, LF) comes back expanded" copied_through_x
 scenario "two ranges: the list of the last one stays" two_ranges_keep_the_first_list
