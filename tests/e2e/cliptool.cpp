@@ -301,10 +301,6 @@ bool PlaceMarks(char** marks, int count) {
   return true;
 }
 
-// The clipboard's number once the copy is placed, taken before it is closed, so that the copy's
-// own changes are behind it.
-DWORD g_placedSequence;
-
 int WriteUnicode(const char* file, char** marks, int markCount) {
   long bytes = ReadInput(file);
   if (bytes < 0) return Fail("cannot read the input file");
@@ -314,25 +310,49 @@ int WriteUnicode(const char* file, char** marks, int markCount) {
                                 TEXT_MAX - 1);
     if (count <= 0) return Fail("the input file is not valid UTF-8");
   }
+  g_wide[count] = 0;
   if (!OpenClipboardSoon(OwnerWindow()))
     return Fail("the clipboard is held open by another window");
   EmptyClipboard();
   HANDLE placed = SetClipboardData(CF_UNICODETEXT, TextBlock(g_wide, count, sizeof(WCHAR)));
   bool marked = PlaceMarks(marks, markCount);
-  g_placedSequence = GetClipboardSequenceNumber();
   CloseClipboard();
   if (!placed) return Fail("cannot place the Unicode text");
   return marked ? EXIT_DONE : Fail("cannot place a mark: give it as FORMAT=DWORD");
 }
 
-// The number tells of a change without opening the clipboard, so the wait never keeps the
-// clipboard from the program it waits for.
+// Whether the clipboard's Unicode text is still the count units of g_wide that were copied.
+bool StillCopied(size_t count) {
+  if (!OpenClipboard(nullptr)) return true;  // someone is at work on it: look again later
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  const WCHAR* text = data ? static_cast<const WCHAR*>(GlobalLock(data)) : nullptr;
+  bool same = text && GlobalSize(data) / sizeof(WCHAR) > count && text[count] == 0 &&
+              memcmp(text, g_wide, count * sizeof(WCHAR)) == 0;
+  if (text) GlobalUnlock(data);
+  CloseClipboard();
+  return same;
+}
+
+// The clipboard is opened only when its number has moved, so the wait keeps it from the
+// program it waits for only at a change (Wine moves the number once more after the copy, as its
+// X side takes the copy over).
 int AnswerMs(const char* file) {
   int written = WriteUnicode(file, nullptr, 0);
   if (written != EXIT_DONE) return written;
+  const size_t count = wcslen(g_wide);
   const DWORD copied = GetTickCount();
-  while (GetClipboardSequenceNumber() == g_placedSequence) {
+  DWORD seen = 0;
+  for (;;) {
+    const DWORD sequence = GetClipboardSequenceNumber();
+    if (sequence != seen) {
+      seen = sequence;
+      if (!StillCopied(count)) break;
+    }
     if (GetTickCount() - copied > ANSWER_WAIT_MS) return Fail("the copy was not replaced");
+    // The copy's window owns the clipboard: the program's EmptyClipboard waits for it to take
+    // WM_DESTROYCLIPBOARD.
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
     Sleep(ANSWER_STEP_MS);
   }
   snprintf(g_line, sizeof g_line, "%lu\n", static_cast<unsigned long>(GetTickCount() - copied));

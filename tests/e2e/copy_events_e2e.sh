@@ -221,11 +221,8 @@ second_start_ends() {
 answers_at_once() {
   local i ms all=()
   for ((i = 1; i <= LATENCY_COPIES; i++)); do
-    ms=$(cliptool answer-ms "$texts/copy$i") || return 1
-    unicode_is "$texts/copy$i.list" || {
-      echo "    copy $i: came back $(summary "$work/got")"
-      return 1
-    }
+    ms=$(cliptool answer-ms "$texts/copy$i") &&
+      holds "the list of copy $i" "$texts/copy$i.list" || return 1
     all+=("$ms")
   done
   mapfile -t all < <(printf '%s\n' "${all[@]}" | sort -n)
