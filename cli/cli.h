@@ -48,12 +48,15 @@ int RunClipboardMode(const Options& options);
 
 extern const char PROGRAM[];
 
-// Why a copied text is left alone beyond the RANGE_* reasons: it begins with a control word.
+// Why a copied text is left alone beyond the RANGE_* reasons: it begins with a control word;
+// it is the list of some address.
 constexpr int COPY_CONTROL_WORD = RANGE_REASONS;
+constexpr int COPY_IS_LIST = RANGE_REASONS + 1;
+constexpr int COPY_REASONS = RANGE_REASONS + 2;
 
 // What the program makes of g_clipText copied on its own while it expands: RANGE_FOUND with
 // spec filled (g_clipText cut to its first line), or why the text stays as copied, a RANGE_*
-// reason or COPY_CONTROL_WORD.
+// reason, COPY_CONTROL_WORD or COPY_IS_LIST.
 int ExamineCopy(RangeSpec* spec);
 
 // Prints "quenlix-expand: " and the formatted message on its own line of standard error.

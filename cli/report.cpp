@@ -9,8 +9,8 @@ const char PROGRAM[] = "quenlix-expand";
 namespace {
 
 // Indexed by the reasons of ExamineCopy: the RANGE_* ones, said of the text's first line, the
-// one that counts, then COPY_CONTROL_WORD.
-constexpr const char* REASON_TEXTS[COPY_CONTROL_WORD + 1] = {
+// one that counts, then COPY_CONTROL_WORD and COPY_IS_LIST.
+constexpr const char* REASON_TEXTS[COPY_REASONS] = {
     "a range was found",
     "no - or ~ to stand between two numbers",
     "a page (.cgi or .htm), not a numbered file",
@@ -22,6 +22,7 @@ constexpr const char* REASON_TEXTS[COPY_CONTROL_WORD + 1] = {
     "its letters fall: the end letter comes before the start letter",
     "it begins with a control word (clip 1, clip 0 or clip end), which Quenlix obeys and "
     "leaves on the clipboard",
+    "it is the list that an address makes, which Quenlix never expands again",
 };
 
 }  // namespace

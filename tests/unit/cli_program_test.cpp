@@ -20,6 +20,7 @@ const std::string CRLF = "\r\n";
 const std::string LF = "\n";
 const char CONTROL_WORD[] = "left alone: it begins with a control word";
 const char LATER_LINES[] = "only the first line of the text counts";
+const char IS_LIST[] = "left alone: it is the list that an address makes";
 
 // The list of an address whose range is 1-3: head, the number, tail.
 std::vector<std::string> OneToThree(const std::string& head, const std::string& tail) {
@@ -55,6 +56,9 @@ const Copied COPIES[] = {
     {1252, "clip a://b/img1-3.jpg", OneToThree("clip a://b/img", ".jpg"), nullptr},
     {932, "a://b/clip 1/img1-3.jpg", OneToThree("a://b/clip 1/img", ".jpg"), nullptr},
     {1254, "a://b/img1-3.jpg\r\nclip 1", OneToThree("a://b/img", ".jpg"), LATER_LINES},
+    // A list, with or without its last line end, whose first line still holds a range.
+    {932, Joined(OneToThree("a://b/10-12/img", ".jpg"), CRLF), {}, IS_LIST},
+    {1252, "a://b/2021-05-04/x1.jpg\r\na://b/2021-05-04/x2.jpg", {}, IS_LIST},
 };
 
 void PrintTo(const Copied& c, std::ostream* out) {
