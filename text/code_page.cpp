@@ -11,8 +11,6 @@ CodePageRules TextUtf8CodePage;
 namespace {
 
 constexpr WCHAR BLANK = ' ';
-// Room for one character of any code page; a lower-case form longer than one byte is not kept.
-constexpr int CHAR_BYTES_MAX = 4;
 constexpr int ASCII_CASE_SHIFT = 'a' - 'A';
 
 // An inclusive byte range; a range whose last byte is 0 is unused.

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int CHAR_BYTES_MAX = 2;  // the longest character that TextLower writes back
+constexpr int DOUBLE_BYTE = 2;  // the longest character that TextLower writes back
 constexpr int WIDE_MAX = 4;        // room for one character's UTF-16 form
 constexpr int BYTES_MAX = 8;       // room for one character's mapped bytes
 
@@ -31,7 +31,7 @@ char* TextLower(char* text) {
   for (int i = 0; text[i] != 0;) {
     unsigned char b = static_cast<unsigned char>(text[i]);
     if (TextCodePage.byteClass[b] & BC_LEAD) {
-      int len = text[i + 1] != 0 ? CHAR_BYTES_MAX : 1;
+      int len = text[i + 1] != 0 ? DOUBLE_BYTE : 1;
       char lowered[BYTES_MAX];
       int got = LowerChar(text + i, len, lowered);
       if (got == 0) return nullptr;

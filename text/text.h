@@ -21,6 +21,8 @@ constexpr int BYTE_VALUES = 256;
 
 // What a search returns when it finds nothing.
 constexpr int TEXT_NONE = -1;
+// Room for one character of any code page, UTF-8 included.
+constexpr int CHAR_BYTES_MAX = 4;
 
 struct CodePageRules {
   UINT codePage;      // 0 when no code page could be set up

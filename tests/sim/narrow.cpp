@@ -6,7 +6,7 @@
 namespace {
 
 constexpr char DEFAULT_CHAR = '?';
-constexpr int CHAR_BYTES_MAX = 4;
+constexpr int NARROW_CHAR_MAX = 4;
 // What converts both ways, and tells where it could not; the look-alikes are this table's,
 // not those of the platform's.
 constexpr DWORD EXACT = WC_NO_BEST_FIT_CHARS;
@@ -39,7 +39,7 @@ char LookAlike(UINT codePage, WCHAR character) {
 std::string Exactly(UINT codePage, const std::u16string& text, BOOL* usedDefault) {
   *usedDefault = FALSE;
   if (text.empty()) return std::string();
-  std::string out(text.size() * CHAR_BYTES_MAX, '\0');
+  std::string out(text.size() * NARROW_CHAR_MAX, '\0');
   out.resize(WideCharToMultiByte(codePage, EXACT, text.data(), static_cast<int>(text.size()),
                                  &out[0], static_cast<int>(out.size()), nullptr, usedDefault));
   return out;
