@@ -1,10 +1,12 @@
 // The whole program on the simulated desktop under a random sequence of events: texts,
-// images and empty offers copied by other programs, a clipboard held open, failed
-// allocations, locks and hand-overs, clicks, keys and messages, and ticks. The session
-// checks the timer cycle's promises after every event.
+// images, empty offers and lists from the history copied by other programs, a clipboard held
+// open, failed allocations, locks and hand-overs, clicks, keys and messages, seconds and short
+// pauses; a program that ends starts again on the same clipboard, or as a second start. The
+// session checks the timer cycle's promises after every event.
 //
 // Input: [code page, and whether the desktop tells the clipboard's sequence number] then
-// events, each an operation byte and, for some, one argument byte.
+// events, each an operation byte and, for some, one argument byte; a restart takes the next
+// byte as its own first one, its third bit for a second start.
 #include <cstdint>
 #include <string>
 
@@ -18,6 +20,9 @@ constexpr UINT CODE_PAGES[] = {932, 1252};
 constexpr int CODE_PAGE_COUNT = sizeof CODE_PAGES / sizeof CODE_PAGES[0];
 constexpr int EVENTS_MAX = 256;
 constexpr int PAD_STEP = 4;  // a padded address grows by this many bytes per argument step
+// A pause runs up to twice the quiet after a copy: a second copy may come within it or after.
+constexpr int PAUSE_MAX_MS = 2 * QUIET_PERIOD_MS;
+constexpr uint8_t SECOND_START_BIT = 4;
 
 enum Operation {
   OP_TICK,
@@ -38,6 +43,8 @@ enum Operation {
   OP_POST,
   OP_WAIT_OUT,
   OP_COPY_UNICODE,
+  OP_PAUSE,
+  OP_COPY_LIST_BACK,
   OP_COUNT
 };
 
@@ -51,6 +58,9 @@ struct Reader {
 };
 
 int Button(uint8_t argument) { return argument & 1 ? IDC_OK : IDCANCEL; }
+
+UINT CodePage(uint8_t desktop) { return CODE_PAGES[desktop % CODE_PAGE_COUNT]; }
+bool Told(uint8_t desktop) { return desktop / CODE_PAGE_COUNT % 2 == 1; }
 
 void Post(Session* session, uint8_t argument) {
   switch (argument % 4) {
@@ -67,8 +77,13 @@ void Post(Session* session, uint8_t argument) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Reader in = {data, size, 0};
   const uint8_t desktop = in.Byte();
-  Session session(CODE_PAGES[desktop % CODE_PAGE_COUNT], desktop / CODE_PAGE_COUNT % 2 == 1);
-  for (int events = 0; in.More() && events < EVENTS_MAX && !session.Ended(); ++events) {
+  Session session(CodePage(desktop), Told(desktop));
+  for (int events = 0; in.More() && events < EVENTS_MAX; ++events) {
+    if (session.Ended()) {
+      const uint8_t next = in.Byte();
+      session.Restart(CodePage(next), Told(next), (next & SECOND_START_BIT) != 0);
+      continue;
+    }
     switch (in.Byte() % OP_COUNT) {
       case OP_TICK: session.Tick(); break;
       case OP_COPY_CANNED: session.Copy(CANNED_TEXTS[in.Byte() % CANNED_TEXT_COUNT]); break;
@@ -102,6 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case OP_COPY_UNICODE:
         session.CopyUnicode(UNICODE_TEXTS[in.Byte() % UNICODE_TEXT_COUNT]);
         break;
+      case OP_PAUSE: session.Pause(1 + in.Byte() % PAUSE_MAX_MS); break;
+      case OP_COPY_LIST_BACK: session.CopyListBack(in.Byte() & 1); break;
     }
   }
   return 0;

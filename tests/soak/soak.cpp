@@ -27,12 +27,16 @@ constexpr int PAD_MAX = 1000;
 constexpr int UNICODE_PAD_MAX = 600;
 constexpr int MUTATIONS_MAX = 3;
 constexpr int COMMAND_ID_MAX = 256;
+// A pause runs up to twice the quiet after a copy: a second copy may come within it or after.
+constexpr int PAUSE_MAX_MS = 2 * QUIET_PERIOD_MS;
+constexpr int SECOND_START_ODDS = 8;  // one start in this many finds another run there
 
 // Bytes that matter to recognition, and some that do not.
 constexpr char INTERESTING[] = "0123456789-~rstRSTazAZ.:/w\r\n\x81\x82\x7E\xA1\xFF\xE0";
 
 enum Event {
   EV_TICK,
+  EV_PAUSE,
   EV_COPY_CANNED,
   EV_COPY_MUTATED,
   EV_COPY_CONTROL,
@@ -40,6 +44,7 @@ enum Event {
   EV_COPY_LONG,
   EV_COPY_UNICODE,
   EV_COPY_LONG_UNICODE,
+  EV_COPY_LIST_BACK,
   EV_COPY_IMAGE,
   EV_OFFER_EMPTY,
   EV_HOLD_OPEN,
@@ -65,10 +70,10 @@ struct Weight {
 // Mostly ticks, a new text every few seconds, and now and then something goes wrong or the
 // user answers.
 constexpr Weight WEIGHTS[] = {
-    {EV_TICK, 6904},         {EV_COPY_CANNED, 800},   {EV_COPY_MUTATED, 600},
-    {EV_COPY_CONTROL, 250},  {EV_COPY_RANDOM, 300},   {EV_COPY_LONG, 100},
-    {EV_COPY_UNICODE, 120},  {EV_COPY_LONG_UNICODE, 30},
-    {EV_COPY_IMAGE, 80},     {EV_OFFER_EMPTY, 40},    {EV_HOLD_OPEN, 60},
+    {EV_TICK, 6504},         {EV_PAUSE, 300},         {EV_COPY_CANNED, 800},
+    {EV_COPY_MUTATED, 600},  {EV_COPY_CONTROL, 250},  {EV_COPY_RANDOM, 300},
+    {EV_COPY_LONG, 100},     {EV_COPY_UNICODE, 120},  {EV_COPY_LONG_UNICODE, 30},
+    {EV_COPY_LIST_BACK, 100}, {EV_COPY_IMAGE, 80},     {EV_OFFER_EMPTY, 40},    {EV_HOLD_OPEN, 60},
     {EV_RELEASE, 120},       {EV_FAIL_ALLOC, 80},     {EV_FAIL_LOCK, 80},
     {EV_FAIL_SET_DATA, 60},  {EV_CLICK_OK, 30},       {EV_CLICK_CANCEL, 100},
     {EV_FOCUS, 60},          {EV_ESCAPE, 100},        {EV_ENTER, 20},
@@ -100,6 +105,8 @@ class Use {
   char Interesting() { return INTERESTING[Below(sizeof INTERESTING - 1)]; }
   UINT CodePage() { return CODE_PAGES[Below(CODE_PAGE_COUNT)]; }
   bool Told() { return Below(2) == 1; }
+  bool SecondStart() { return Below(SECOND_START_ODDS) == 0; }
+  DWORD PauseMs() { return static_cast<DWORD>(1 + Below(PAUSE_MAX_MS)); }
   const char* Canned() { return CANNED_TEXTS[Below(CANNED_TEXT_COUNT)]; }
 
   // A known text with a few bytes replaced or inserted.
@@ -142,6 +149,7 @@ class Use {
 void Run(Session* session, Use* use, Event event) {
   switch (event) {
     case EV_TICK: session->Tick(); break;
+    case EV_PAUSE: session->Pause(use->PauseMs()); break;
     case EV_COPY_CANNED: session->Copy(use->Canned()); break;
     case EV_COPY_MUTATED: session->Copy(use->Mutated()); break;
     case EV_COPY_CONTROL: session->Copy(CONTROL_TEXTS[use->Below(CONTROL_TEXT_COUNT)]); break;
@@ -151,6 +159,7 @@ void Run(Session* session, Use* use, Event event) {
       session->CopyUnicode(UNICODE_TEXTS[use->Below(UNICODE_TEXT_COUNT)]);
       break;
     case EV_COPY_LONG_UNICODE: session->CopyUnicode(use->LongUnicode()); break;
+    case EV_COPY_LIST_BACK: session->CopyListBack(use->Below(2) == 1); break;
     case EV_COPY_IMAGE: session->CopyImage(); break;
     case EV_OFFER_EMPTY: session->OfferTextWithoutData(); break;
     case EV_HOLD_OPEN: session->HoldOpen(true); break;
@@ -181,7 +190,7 @@ int main(int argc, char** argv) {
   Use use(seed);
   Session session(use.CodePage(), use.Told());
   while (session.Figures().ticks < ticks) {
-    if (session.Ended()) session.Restart(use.CodePage(), use.Told());
+    if (session.Ended()) session.Restart(use.CodePage(), use.Told(), use.SecondStart());
     Run(&session, &use, use.NextEvent());
   }
   // Nothing grew: the clipboard's text, if it holds one, is the only block alive.
