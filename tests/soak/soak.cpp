@@ -202,14 +202,16 @@ int main(int argc, char** argv) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   const UseFigures& f = session.Figures();
   std::printf(
-      "soak: %lld ticks (%lld polls, %lld new texts) in %.1f s; %lld lists made, %lld written; "
-      "%lld copies, %lld failures injected, %lld answers, %lld program runs; "
-      "%d live blocks, %d expected\n",
-      static_cast<long long>(f.ticks), static_cast<long long>(f.polls),
-      static_cast<long long>(f.newTexts), seconds, static_cast<long long>(f.expansions),
-      static_cast<long long>(f.writes), static_cast<long long>(f.copies),
-      static_cast<long long>(f.failuresInjected), static_cast<long long>(f.answers),
-      static_cast<long long>(f.runs), SimLiveBlocks(), expectedBlocks);
+      "soak: %lld ticks (%lld after a quiet; %lld polls, %lld new texts) in %.1f s; %lld lists "
+      "made, %lld written, %lld seen, %lld ways back; %lld copies, %lld failures injected, "
+      "%lld answers, %lld program runs (%lld second starts); %d live blocks, %d expected\n",
+      static_cast<long long>(f.ticks), static_cast<long long>(f.quietTicks),
+      static_cast<long long>(f.polls), static_cast<long long>(f.newTexts), seconds,
+      static_cast<long long>(f.expansions), static_cast<long long>(f.writes),
+      static_cast<long long>(f.listsSeen), static_cast<long long>(f.waysBack),
+      static_cast<long long>(f.copies), static_cast<long long>(f.failuresInjected),
+      static_cast<long long>(f.answers), static_cast<long long>(f.runs),
+      static_cast<long long>(f.secondStarts), SimLiveBlocks(), expectedBlocks);
   if (leaked) {
     std::printf("soak: FAILED, memory blocks outlived their use\n");
     return 1;
