@@ -15,6 +15,13 @@ constexpr int CK_VOLUME = 3;  // R, S, T, r, s, t
 // Most bytes a start or an end part may hold.
 constexpr int RANGE_RUN_MAX = 9;
 
+// Split-archive volumes: a letter and two digits (r00, r01, ... r99, s00). The three bytes
+// before the separator count as one counter with the letter on top, and an end of two digits
+// may carry a letter of its own, a hundred volumes for each letter past the start's.
+constexpr int VOLUME_COUNTER_LEN = 3;
+constexpr int VOLUME_END_DIGITS = 2;
+constexpr int VOLUMES_PER_LETTER = 100;
+
 constexpr int LIST_LINES_MAX = 500;        // numbered lines of one list
 constexpr int LIST_APPEND_LIMIT = 31744;   // numbered lines are appended only below this
 constexpr int LIST_BUF_SIZE = 32768;       // the list buffer

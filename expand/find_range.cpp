@@ -17,13 +17,10 @@ constexpr char LETTER_ORIGIN = 'a';  // letter offsets count from a: a-z 0-25, A
 // Pages built from their address, never numbered files.
 constexpr const char* EXCLUDED_PAGES[] = {".cgi", ".htm"};
 
-// Split-archive volumes: a letter and two digits (r00, r01, ... r99, s00), the letter three
-// bytes before the separator. The three bytes count as one counter with the letter on top.
-constexpr int VOLUME_LETTER_BACK = 3;
+// Split-archive volumes: the letter three bytes before the separator; the start part is at
+// most VOLUME_START_MAX bytes.
+constexpr int VOLUME_LETTER_BACK = VOLUME_COUNTER_LEN;
 constexpr int VOLUME_START_MAX = 3;
-constexpr int VOLUME_END_DIGITS = 2;
-constexpr int VOLUMES_PER_LETTER = 100;
-constexpr int VOLUME_COUNTER_LEN = 3;
 
 // Keeps only the first line of text and returns the length of what is left. Byte 0 is never
 // looked at, so a text that begins with a line break keeps it. A CR or LF cuts wherever it is

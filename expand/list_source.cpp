@@ -19,6 +19,7 @@ constexpr char SEPARATOR = '-';  // "~" makes the same lists
 constexpr int HYPHEN = '-';
 constexpr int TILDE = '~';
 constexpr char NINE = '9';
+constexpr int DECIMAL_BASE = 10;
 // The highest letter an end may have: passes run by byte value, so from a capital they reach
 // it through the lower-case letters.
 constexpr char LAST_LETTER = 'z';
@@ -155,23 +156,61 @@ bool IsLetter(char c) {
   return kind == CK_LETTER || kind == CK_VOLUME;
 }
 
+// The ends that the count of numbered lines gives a split archive's counter, which counts its
+// letter and the bytes up to the separator as one number, through whatever bytes stand
+// between: the last volume's two places, and with a letter so many hundreds on; the last line
+// may be the first volume or cut short by the read. And for a list that the read cut short,
+// the highest end it may have had.
+int VolumeEndsOf(const Source& source, int digits, char ends[ENDS_MAX][END_SIZE], int* lengths) {
+  int segments = 0;
+  for (int start = 0; start < source.length; ++segments)
+    start += LineAt(source.text, source.length, start).length + LIST_LINE_END_LEN;
+  int startValue = 0;
+  for (int i = source.sepAt - digits; i < source.sepAt; ++i)
+    startValue = startValue * DECIMAL_BASE + (source.first.bytes[i] - '0');
+  const char letter = source.first.bytes[source.counterAt];
+  int count = 0;
+  for (int numbered = segments; numbered >= segments - 1 && numbered > 0; --numbered) {
+    const int last = startValue + numbered - 1;
+    for (int lettered = 0; lettered <= 1; ++lettered) {
+      char* end = ends[count];
+      if (lettered) *end++ = static_cast<char>(letter + last / VOLUMES_PER_LETTER);
+      end[0] = static_cast<char>('0' + last / DECIMAL_BASE % DECIMAL_BASE);
+      end[1] = static_cast<char>('0' + last % DECIMAL_BASE);
+      lengths[count++] = lettered + VOLUME_END_DIGITS;
+    }
+  }
+  ends[count][0] = LAST_LETTER;
+  std::memset(ends[count] + 1, NINE, VOLUME_END_DIGITS);
+  lengths[count++] = 1 + VOLUME_END_DIGITS;
+  return count;
+}
+
+bool TriesEnds(const Source& source, const char ends[ENDS_MAX][END_SIZE], const int* lengths,
+               int count) {
+  for (int i = 0; i < count; ++i)
+    if (TriesEnd(source, ends[i], lengths[i])) return true;
+  return false;
+}
+
 bool TriesPlace(Source* source) {
   int digits = 0;
   while (digits < RANGE_RUN_MAX && source->sepAt - digits > 0 &&
          CharKind(source->first.bytes[source->sepAt - digits - 1]) == CK_DIGIT)
     ++digits;
+  char ends[ENDS_MAX][END_SIZE];
+  int lengths[ENDS_MAX];
   // The counter is the digits, or they and a letter before them.
   for (int letter = 0; letter <= 1; ++letter) {
     source->counterAt = source->sepAt - digits - letter;
     if (source->counterAt < 0 || (letter && !IsLetter(source->first.bytes[source->counterAt])))
-      return false;
-    char ends[ENDS_MAX][END_SIZE];
-    int lengths[ENDS_MAX];
-    const int count = EndsOf(*source, letter, ends, lengths);
-    for (int i = 0; i < count; ++i)
-      if (TriesEnd(*source, ends[i], lengths[i])) return true;
+      break;
+    if (TriesEnds(*source, ends, lengths, EndsOf(*source, letter, ends, lengths))) return true;
   }
-  return false;
+  source->counterAt = source->sepAt - VOLUME_COUNTER_LEN;
+  if (source->counterAt < 0 || CharKind(source->first.bytes[source->counterAt]) != CK_VOLUME)
+    return false;
+  return TriesEnds(*source, ends, lengths, VolumeEndsOf(*source, digits, ends, lengths));
 }
 
 }  // namespace

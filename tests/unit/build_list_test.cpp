@@ -210,9 +210,6 @@ TEST_F(ExpandTest, ListsAtTheCapsHaveTheFiguresCountedByHand) {
 TEST_F(ExpandTest, ListsAreKnownByTheirText) {
   for (const Expanded& c : ExpandedCases()) {
     if (c.list.find("\r\n") + 2 == c.list.size()) continue;  // one line is an address
-    // Counted through punctuation into lines that only an address of this very shape makes; its
-    // first line holds no range, so it stays all the same.
-    if (c.copied == "a://b/r.5-05") continue;
     const std::string asRead = c.list.substr(0, CLIP_READ_MAX);
     std::vector<std::string> copies = {asRead};
     if (c.list.size() <= CLIP_READ_MAX) copies.push_back(c.list.substr(0, c.list.size() - 2));
@@ -223,6 +220,18 @@ TEST_F(ExpandTest, ListsAreKnownByTheirText) {
       EXPECT_EQ(Clipboard(), copied);
       EXPECT_EQ(SimClipboardOwner(), nullptr);
     }
+  }
+}
+
+// Volume counters that count through the bytes before their digits ("t/9" goes on as "t00"):
+// the list made, copied back, is known by the count of its lines.
+TEST_F(ExpandTest, VolumeCountersThroughOtherBytesAreKnownToo) {
+  for (const std::string& address : {"x.net/0-21", "x.net/1-29Z", "x/.net/1-68"}) {
+    SCOPED_TRACE(address);
+    ASSERT_EQ(CopyAndExpand(address), EXPAND_DONE);
+    const std::string list = Clipboard();
+    EXPECT_EQ(CopyAndExpand(list), EXPAND_IS_LIST);
+    EXPECT_EQ(std::string(g_listBuf).substr(0, CLIP_READ_MAX), list.substr(0, CLIP_READ_MAX));
   }
 }
 
