@@ -7,6 +7,8 @@
 // and which end, the later lines tell; whatever they suggest is only a candidate, and a text
 // is a list only when the candidate's own list, made as an expansion makes it, gives back the
 // text byte for byte.
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "expand/expand.h"
@@ -24,10 +26,10 @@ constexpr int DECIMAL_BASE = 10;
 // it through the lower-case letters.
 constexpr char LAST_LETTER = 'z';
 constexpr char FIRST_LETTER = 'a';
-// Most end parts tried for one place of the separator.
-// Three lines' counters, each also as a letter pass from a volume letter; two widths of nines;
-// a first pass's end.
-constexpr int ENDS_MAX = 9;
+// Most end parts tried for one place of the separator: three lines' counters, each also as a
+// letter pass from a volume letter; three ends from the count of lines and the start; two
+// widths of nines; a first pass's end; each of two digits also with a zero before them.
+constexpr int ENDS_MAX = 24;
 constexpr int END_SIZE = RANGE_RUN_MAX;
 // The room an address needs beside its first line: a separator, an end part, a terminator.
 constexpr int ADDRESS_EXTRA = 1 + RANGE_RUN_MAX + 1;
@@ -46,6 +48,28 @@ struct Source {
   Line first;
   int sepAt;
   int counterAt;
+};
+
+// The end parts to try for one place of the separator.
+struct Ends {
+  char bytes[ENDS_MAX][END_SIZE];
+  int lengths[ENDS_MAX];
+  int count;
+
+  // An end of a letter (none when 0) and n digits. Two digits behind a volume letter make a
+  // split archive of a range: with two digits the end is tried with a zero before them too,
+  // which keeps its value and leaves the range a plain one.
+  void Add(char letter, const char* digits, int n) {
+    for (int zero = 0; zero <= (n == VOLUME_END_DIGITS ? 1 : 0); ++zero) {
+      const int length = (letter ? 1 : 0) + zero + n;
+      if (length > END_SIZE || count == ENDS_MAX) return;
+      char* end = bytes[count];
+      if (letter) *end++ = letter;
+      if (zero) *end++ = '0';
+      std::memcpy(end, digits, n);
+      lengths[count++] = length;
+    }
+  }
 };
 
 // The line starting at start, up to its CR LF or the text's end.
@@ -96,12 +120,43 @@ bool TriesEnd(const Source& source, const char* end, int endLength) {
   return at + tail <= CLIP_READ_MAX && MakesText(source, address);
 }
 
+int Segments(const Source& source) {
+  int segments = 0;
+  for (int start = 0; start < source.length; ++segments)
+    start += LineAt(source.text, source.length, start).length + LIST_LINE_END_LEN;
+  return segments;
+}
+
+int StartValue(const Source& source, int digits) {
+  int value = 0;
+  for (int i = source.sepAt - digits; i < source.sepAt; ++i)
+    value = value * DECIMAL_BASE + (source.first.bytes[i] - '0');
+  return value;
+}
+
+// The last value of a list of as many numbered lines as the text has lines, in full and as its
+// last place; the text's last line may be cut short by the read. And the longest list of an
+// abbreviated end: the start's own places less one.
+void CountedEnds(const Source& source, Ends* ends) {
+  const int width = source.sepAt - source.counterAt;
+  const int start = StartValue(source, width);
+  const int64_t last = static_cast<int64_t>(start) + Segments(source) - 1;
+  char digits[END_SIZE + 2];
+  const int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(last));
+  if (length <= RANGE_RUN_MAX) ends->Add(0, digits, length);
+  ends->Add(0, digits + length - 1, 1);
+  if (start == 0) return;
+  for (int at = width - 1, value = start - 1; at >= 0; --at, value /= DECIMAL_BASE)
+    digits[at] = static_cast<char>('0' + value % DECIMAL_BASE);
+  ends->Add(0, digits, width);
+}
+
 // The end parts that the later lines suggest: the counter of the text's last line (which may
 // lack its line end, or be cut short by the read), of the last whole line and of the one
 // before it (a split archive ends with its first volume); and, for a list that the read cut
 // short, the highest end it may have had: nines, or with a letter pass the last letter with
 // nines or with the counter that ends the first pass.
-int EndsOf(const Source& source, int letter, char ends[ENDS_MAX][END_SIZE], int* lengths) {
+void EndsOf(const Source& source, int letter, Ends* ends) {
   Line lines[3] = {};  // the last segment, the last whole line, the one before
   Line passEnd = {};
   for (int start = 0; start < source.length; start += lines[0].length + LIST_LINE_END_LEN) {
@@ -113,42 +168,34 @@ int EndsOf(const Source& source, int letter, char ends[ENDS_MAX][END_SIZE], int*
         counter.bytes[0] != source.first.bytes[source.counterAt])
       passEnd = CounterOf(source, lines[1]);
   }
-  // A volume letter that starts letter passes counts as a: the end letter that makes as many
-  // passes is as far from a as the last line's letter is from the start.
   const char first = source.first.bytes[source.counterAt];
-  const bool volumePasses = letter && CharKind(first) == CK_VOLUME;
-  // A counter that grew past the widest end is reached by an abbreviated end: its last places.
   const int width = source.sepAt - source.counterAt;
-  int count = 0;
   for (const Line& line : lines) {
     Line counter = CounterOf(source, line);
     if (counter.length == 0) continue;
+    // A counter that grew past the widest end is reached by an abbreviated end: its last
+    // places.
     if (counter.length > RANGE_RUN_MAX) {
-      std::memcpy(ends[count], counter.bytes + counter.length - width, width);
-      lengths[count++] = width;
+      ends->Add(0, counter.bytes + counter.length - width, width);
       continue;
     }
-    std::memcpy(ends[count], counter.bytes, counter.length);
-    lengths[count++] = counter.length;
-    if (!volumePasses) continue;
-    std::memcpy(ends[count], counter.bytes, counter.length);
-    ends[count][0] = static_cast<char>(FIRST_LETTER + (counter.bytes[0] - first));
-    lengths[count++] = counter.length;
+    ends->Add(letter ? counter.bytes[0] : 0, counter.bytes + letter, counter.length - letter);
+    // A volume letter that starts letter passes counts as a: the end letter that makes as
+    // many passes is as far from a as this line's letter is from the start.
+    if (letter && CharKind(first) == CK_VOLUME)
+      ends->Add(static_cast<char>(FIRST_LETTER + (counter.bytes[0] - first)), counter.bytes + 1,
+                counter.length - 1);
   }
+  if (!letter) CountedEnds(source, ends);
   // Nines as wide as the start, which keeps the address short, or as wide as an end may be,
   // for a counter that grows.
-  const int widths[] = {width - letter, RANGE_RUN_MAX - letter};
-  for (int width : widths) {
-    if (letter) ends[count][0] = LAST_LETTER;
-    std::memset(ends[count] + letter, NINE, width);
-    lengths[count++] = width + letter;
-  }
-  if (passEnd.length > 1 && passEnd.length <= RANGE_RUN_MAX) {
-    ends[count][0] = LAST_LETTER;
-    std::memcpy(ends[count] + 1, passEnd.bytes + 1, passEnd.length - 1);
-    lengths[count++] = passEnd.length;
-  }
-  return count;
+  char nines[RANGE_RUN_MAX];
+  std::memset(nines, NINE, sizeof nines);
+  const char last = letter ? LAST_LETTER : 0;
+  ends->Add(last, nines, width - letter);
+  ends->Add(last, nines, RANGE_RUN_MAX - letter);
+  if (passEnd.length > 1 && passEnd.length <= RANGE_RUN_MAX)
+    ends->Add(LAST_LETTER, passEnd.bytes + 1, passEnd.length - 1);
 }
 
 bool IsLetter(char c) {
@@ -161,35 +208,25 @@ bool IsLetter(char c) {
 // between: the last volume's two places, and with a letter so many hundreds on; the last line
 // may be the first volume or cut short by the read. And for a list that the read cut short,
 // the highest end it may have had.
-int VolumeEndsOf(const Source& source, int digits, char ends[ENDS_MAX][END_SIZE], int* lengths) {
-  int segments = 0;
-  for (int start = 0; start < source.length; ++segments)
-    start += LineAt(source.text, source.length, start).length + LIST_LINE_END_LEN;
-  int startValue = 0;
-  for (int i = source.sepAt - digits; i < source.sepAt; ++i)
-    startValue = startValue * DECIMAL_BASE + (source.first.bytes[i] - '0');
+void VolumeEndsOf(const Source& source, int digits, Ends* ends) {
+  const int segments = Segments(source);
+  const int startValue = StartValue(source, digits);
   const char letter = source.first.bytes[source.counterAt];
-  int count = 0;
   for (int numbered = segments; numbered >= segments - 1 && numbered > 0; --numbered) {
     const int last = startValue + numbered - 1;
-    for (int lettered = 0; lettered <= 1; ++lettered) {
-      char* end = ends[count];
-      if (lettered) *end++ = static_cast<char>(letter + last / VOLUMES_PER_LETTER);
-      end[0] = static_cast<char>('0' + last / DECIMAL_BASE % DECIMAL_BASE);
-      end[1] = static_cast<char>('0' + last % DECIMAL_BASE);
-      lengths[count++] = lettered + VOLUME_END_DIGITS;
-    }
+    const char places[VOLUME_END_DIGITS] = {
+        static_cast<char>('0' + last / DECIMAL_BASE % DECIMAL_BASE),
+        static_cast<char>('0' + last % DECIMAL_BASE)};
+    ends->Add(0, places, VOLUME_END_DIGITS);
+    ends->Add(static_cast<char>(letter + last / VOLUMES_PER_LETTER), places, VOLUME_END_DIGITS);
   }
-  ends[count][0] = LAST_LETTER;
-  std::memset(ends[count] + 1, NINE, VOLUME_END_DIGITS);
-  lengths[count++] = 1 + VOLUME_END_DIGITS;
-  return count;
+  const char nines[VOLUME_END_DIGITS] = {NINE, NINE};
+  ends->Add(LAST_LETTER, nines, VOLUME_END_DIGITS);
 }
 
-bool TriesEnds(const Source& source, const char ends[ENDS_MAX][END_SIZE], const int* lengths,
-               int count) {
-  for (int i = 0; i < count; ++i)
-    if (TriesEnd(source, ends[i], lengths[i])) return true;
+bool TriesEnds(const Source& source, const Ends& ends) {
+  for (int i = 0; i < ends.count; ++i)
+    if (TriesEnd(source, ends.bytes[i], ends.lengths[i])) return true;
   return false;
 }
 
@@ -198,19 +235,21 @@ bool TriesPlace(Source* source) {
   while (digits < RANGE_RUN_MAX && source->sepAt - digits > 0 &&
          CharKind(source->first.bytes[source->sepAt - digits - 1]) == CK_DIGIT)
     ++digits;
-  char ends[ENDS_MAX][END_SIZE];
-  int lengths[ENDS_MAX];
   // The counter is the digits, or they and a letter before them.
   for (int letter = 0; letter <= 1; ++letter) {
     source->counterAt = source->sepAt - digits - letter;
     if (source->counterAt < 0 || (letter && !IsLetter(source->first.bytes[source->counterAt])))
       break;
-    if (TriesEnds(*source, ends, lengths, EndsOf(*source, letter, ends, lengths))) return true;
+    Ends ends = {};
+    EndsOf(*source, letter, &ends);
+    if (TriesEnds(*source, ends)) return true;
   }
   source->counterAt = source->sepAt - VOLUME_COUNTER_LEN;
   if (source->counterAt < 0 || CharKind(source->first.bytes[source->counterAt]) != CK_VOLUME)
     return false;
-  return TriesEnds(*source, ends, lengths, VolumeEndsOf(*source, digits, ends, lengths));
+  Ends ends = {};
+  VolumeEndsOf(*source, digits, &ends);
+  return TriesEnds(*source, ends);
 }
 
 }  // namespace
@@ -231,7 +270,9 @@ bool IsListText(const char* text) {
   for (int i = 0; i < source.first.length; ++i)
     if ((text[i] == HYPHEN || text[i] == TILDE) && types[i] == BT_SINGLE) from = i + 1;
   for (int at = from + 1; at <= source.first.length; ++at) {
-    if (CharKind(text[at - 1]) != CK_DIGIT || types[at - 1] != BT_SINGLE) continue;
+    // Range recognition reads digits byte by byte: a digit may be the second byte of a
+    // double-byte character.
+    if (CharKind(text[at - 1]) != CK_DIGIT) continue;
     if (at < source.first.length && CharKind(text[at]) == CK_DIGIT) continue;
     source.sepAt = at;
     if (TriesPlace(&source)) return true;
