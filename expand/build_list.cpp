@@ -23,19 +23,7 @@ struct Line {
   int length;  // up to the first zero byte: what the line is as a text
   int sepPos;
   int width;
-  // The bytes as they were when something beside the counter last changed. A line is
-  // appended from these and its counter, never in one sweep of bytes that counting has just
-  // written one by one: the processor would hold such a read until those writes are done,
-  // and that wait, once a line, costs more than the copy.
-  char settled[LINE_BUF_SIZE];
 };
-
-// Takes the line's bytes as settled, its tail to the end: a zero byte in the counter may
-// end the text early for a while, never the bytes after it.
-void Settle(Line* line) {
-  const int end = line->sepPos + BytesLength(line->bytes + line->sepPos) + 1;
-  std::memcpy(line->settled, line->bytes, end);
-}
 
 // The list's length is kept, so that appending a line never measures or copies what is
 // already there.
@@ -46,9 +34,7 @@ void Append(ListMade* list, const Line& line) {
     return;
   }
   char* at = g_listBuf + list->length;
-  std::memcpy(at, line.settled, line.length);
-  const int counterEnd = line.sepPos < line.length ? line.sepPos : line.length;
-  for (int i = line.sepPos - line.width; i < counterEnd; ++i) at[i] = line.bytes[i];
+  std::memcpy(at, line.bytes, line.length);
   std::memcpy(at + line.length, LIST_LINE_END, LIST_LINE_END_LEN);
   list->lineStarts[list->lines++] = list->length;
   list->length += line.length + LIST_LINE_END_LEN;
@@ -74,7 +60,6 @@ void CountUp(Line* line) {
       ++line->length;
       ++line->sepPos;
       ++line->width;
-      Settle(line);
       return;
     }
   }
@@ -103,7 +88,6 @@ void BuildList(const char* text, const RangeSpec& spec, ListMade* list) {
   const int letterAt = spec.sepIndex - spec.startLen;
   line.sepPos = spec.sepIndex;
   line.width = startWidth;
-  Settle(&line);
 
   list->length = list->numbered = list->lines = 0;
   list->fits = true;
@@ -120,7 +104,6 @@ void BuildList(const char* text, const RangeSpec& spec, ListMade* list) {
     line.sepPos = spec.sepIndex;
     line.width = startWidth;
     line.bytes[letterAt] = static_cast<char>(line.bytes[letterAt] + j + 1);
-    Settle(&line);
   }
   list->numbered = list->lines;
 
@@ -132,7 +115,6 @@ void BuildList(const char* text, const RangeSpec& spec, ListMade* list) {
       int at = spec.sepIndex - FIRST_VOLUME_LEN + k;
       if (at >= 0) line.bytes[at] = FIRST_VOLUME[k];
     }
-    Settle(&line);
     Append(list, line);
   }
   list->lineStarts[list->lines] = list->length;

@@ -7,8 +7,6 @@
 // and which end, the later lines tell; whatever they suggest is only a candidate, and a text
 // is a list only when the candidate's own list, made as an expansion makes it, gives back the
 // text byte for byte.
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "expand/expand.h"
@@ -27,9 +25,9 @@ constexpr int DECIMAL_BASE = 10;
 constexpr char LAST_LETTER = 'z';
 constexpr char FIRST_LETTER = 'a';
 // Most end parts tried for one place of the separator: three lines' counters, each also as a
-// letter pass from a volume letter; three ends from the count of lines and the start; two
-// widths of nines; a first pass's end; each of two digits also with a zero before them.
-constexpr int ENDS_MAX = 24;
+// letter pass from a volume letter; the longest abbreviated end; two widths of nines; a first
+// pass's end; each of two digits also with a zero before them.
+constexpr int ENDS_MAX = 20;
 constexpr int END_SIZE = RANGE_RUN_MAX;
 // The room an address needs beside its first line: a separator, an end part, a terminator.
 constexpr int ADDRESS_EXTRA = 1 + RANGE_RUN_MAX + 1;
@@ -134,20 +132,16 @@ int StartValue(const Source& source, int digits) {
   return value;
 }
 
-// The last value of a list of as many numbered lines as the text has lines, in full and as its
-// last place; the text's last line may be cut short by the read. And the longest list of an
-// abbreviated end: the start's own places less one.
-void CountedEnds(const Source& source, Ends* ends) {
+// The longest list that an abbreviated end makes: the start's own places less one. It is the
+// end of a list cut short by the read whose counter grew past the widest end.
+void LongestAbbreviatedEnd(const Source& source, Ends* ends) {
   const int width = source.sepAt - source.counterAt;
-  const int start = StartValue(source, width);
-  const int64_t last = static_cast<int64_t>(start) + Segments(source) - 1;
-  char digits[END_SIZE + 2];
-  const int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(last));
-  if (length <= RANGE_RUN_MAX) ends->Add(0, digits, length);
-  ends->Add(0, digits + length - 1, 1);
-  if (start == 0) return;
-  for (int at = width - 1, value = start - 1; at >= 0; --at, value /= DECIMAL_BASE)
-    digits[at] = static_cast<char>('0' + value % DECIMAL_BASE);
+  int value = StartValue(source, width);
+  if (value == 0) return;
+  --value;
+  char digits[RANGE_RUN_MAX];
+  for (int place = width - 1; place >= 0; --place, value /= DECIMAL_BASE)
+    digits[place] = static_cast<char>('0' + value % DECIMAL_BASE);
   ends->Add(0, digits, width);
 }
 
@@ -186,7 +180,7 @@ void EndsOf(const Source& source, int letter, Ends* ends) {
       ends->Add(static_cast<char>(FIRST_LETTER + (counter.bytes[0] - first)), counter.bytes + 1,
                 counter.length - 1);
   }
-  if (!letter) CountedEnds(source, ends);
+  if (!letter) LongestAbbreviatedEnd(source, ends);
   // Nines as wide as the start, which keeps the address short, or as wide as an end may be,
   // for a counter that grows.
   char nines[RANGE_RUN_MAX];

@@ -17,6 +17,8 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$here/lib.sh"
+# shellcheck source-path=SCRIPTDIR source=clipboard_checks.sh
+. "$here/clipboard_checks.sh"
 
 if [ $# -lt 3 ] || [ $# -gt 4 ]; then
   echo "usage: $0 ru_RU|tr_TR|zh_CN|zh_TW|ko_KR QUENLIX_EXE CLIPTOOL_EXE [WORK_DIR]" >&2
@@ -99,89 +101,7 @@ text clip-0 'CLIP 0'
 text clip-1 'Clip 1'
 text neutral 'e2e'
 
-# --- what the test sees -------------------------------------------------------------------
-
-PASSED=0
-FAILED=0
-
-# check NAME COMMAND...: one line, PASS or FAIL, and what the clipboard held at the end.
-check() {
-  local name=$1 result=PASS
-  shift
-  if "$@"; then
-    PASSED=$((PASSED + 1))
-  else
-    result=FAIL
-    FAILED=$((FAILED + 1))
-  fi
-  printf '%s  %-6s %s\n' "$result" "$locale" "$name"
-  read_unicode "$work/held" && echo "    held: $(summary "$work/held")"
-}
-
-# summary FILE: its line count and its first and last lines, CR and LF spelled out.
-summary() {
-  local lines
-  lines=$(tr -cd '\n' <"$1" | wc -c)
-  if ((lines <= 1)); then
-    printf '%s' "$(sed -z 's/\r/\\r/g; s/\n/\\n/g' "$1")"
-  else
-    printf '%d lines: %s ... %s' "$lines" "$(head -n 1 "$1" | tr -d '\r')" \
-      "$(tail -n 1 "$1" | tr -d '\r')"
-  fi
-}
-
-read_unicode() { cliptool read-unicode >"$1" 2>/dev/null; }
-unicode_is() { read_unicode "$work/got" && cmp -s "$work/got" "$1"; }
-
-# holds WHAT FILE: the clipboard's Unicode text comes to be exactly FILE's.
-holds() {
-  wait_for "$1" "$POLL_WAIT" unicode_is "$2" 2>/dev/null && return 0
-  echo "    $1: expected $(summary "$2")"
-  echo "    $1: came back $(summary "$work/got")"
-  return 1
-}
-
-# The program's opens of the clipboard, counted in Wine's trace of its clipboard calls: those
-# of the thread that polls (the trace begins each line with the thread's number).
-opens() {
-  local thread
-  thread=$(grep -m 1 -o '^[0-9a-f]*:trace:clipboard:NtUserGetClipboardSequenceNumber ' \
-    "$trace" | cut -d : -f 1)
-  grep -c "^$thread:trace:clipboard:NtUserOpenClipboard " "$trace"
-}
-
-# mark: the polls and opens so far, for polled_since and stays to count from.
-mark() {
-  poll_mark
-  MARK_OPENS=$(opens)
-}
-
-# stays WHAT FILE MAX_OPENS: from the mark on, the clipboard holds exactly FILE's text through
-# REST_POLLS of the program's polls, which open the clipboard at most MAX_OPENS times.
-stays() {
-  local what=$1 file=$2 max_opens=$3
-  local deadline=$(($(now_ns) + POLL_WAIT * 1000000000))
-  until polled_since "$REST_POLLS"; do
-    if ! unicode_is "$file"; then
-      echo "    $what: expected to stay $(summary "$file")"
-      echo "    $what: changed to $(summary "$work/got")"
-      return 1
-    fi
-    if (($(now_ns) > deadline)); then
-      echo "    $what: the program did not poll $REST_POLLS times in ${POLL_WAIT}s"
-      return 1
-    fi
-    sleep "$POLL_INTERVAL"
-  done
-  unicode_is "$file" || {
-    echo "    $what: came back $(summary "$work/got") after $REST_POLLS polls"
-    return 1
-  }
-  local opened=$(($(opens) - MARK_OPENS))
-  ((opened <= max_opens)) && return 0
-  echo "    $what: the program opened the clipboard $opened times in $REST_POLLS polls"
-  return 1
-}
+# --- what the test sees: clipboard_checks.sh ------------------------------------------------
 
 copy_unicode() {
   local name=$1
@@ -291,35 +211,35 @@ if ! wait_for "the status window of Quenlix.exe" "$SHOW_WAIT" x_shown ||
 fi
 
 # No text follows itself but where that is the case.
-check "two lines, Unicode: the first line's list" first_line copy_unicode
-check "two ranges: the first list stays" keeps_first_list two-ranges
-check "a dated folder: its 20 addresses stay" keeps_first_list dated
-check "own script, Unicode: the list in both forms" own_script copy_unicode
-check "two lines from X: the first line's list" first_line copy_x
-check "copied again right after its list: stays as copied" copied_again_stays
-check "copied again after another copy: expanded" expanded_after_another_copy
-check "own script from X: the list in both forms" own_script copy_x
+check "$locale" "two lines, Unicode: the first line's list" first_line copy_unicode
+check "$locale" "two ranges: the first list stays" keeps_first_list two-ranges
+check "$locale" "a dated folder: its 20 addresses stay" keeps_first_list dated
+check "$locale" "own script, Unicode: the list in both forms" own_script copy_unicode
+check "$locale" "two lines from X: the first line's list" first_line copy_x
+check "$locale" "copied again right after its list: stays as copied" copied_again_stays
+check "$locale" "copied again after another copy: expanded" expanded_after_another_copy
+check "$locale" "own script from X: the list in both forms" own_script copy_x
 
 # The marks are the same on every code page: one locale checks them.
 if [ "$marks" = yes ]; then
-  check "ExcludeClipboardContentFromMonitorProcessing: stays" \
+  check "$locale" "ExcludeClipboardContentFromMonitorProcessing: stays" \
     marked exclude ExcludeClipboardContentFromMonitorProcessing=1
-  check "Clipboard Viewer Ignore: stays" marked viewer 'Clipboard Viewer Ignore=1'
-  check "CanIncludeInClipboardHistory 0: stays" marked history CanIncludeInClipboardHistory=0
-  check "CanUploadToCloudClipboard 0: stays" marked cloud CanUploadToCloudClipboard=0
-  check "no mark: expanded" unmarked plain
-  check "CanIncludeInClipboardHistory 1: expanded" unmarked allowed CanIncludeInClipboardHistory=1
+  check "$locale" "Clipboard Viewer Ignore: stays" marked viewer 'Clipboard Viewer Ignore=1'
+  check "$locale" "CanIncludeInClipboardHistory 0: stays" marked history CanIncludeInClipboardHistory=0
+  check "$locale" "CanUploadToCloudClipboard 0: stays" marked cloud CanUploadToCloudClipboard=0
+  check "$locale" "no mark: expanded" unmarked plain
+  check "$locale" "CanIncludeInClipboardHistory 1: expanded" unmarked allowed CanIncludeInClipboardHistory=1
 fi
 
 # ASCII capitals lower to ASCII, also where the code page has a dotless i.
 if [ "$locale" = tr_TR ]; then
-  check "CLIP 0 in capitals: paused" status_text clip-0 'Expansion mode is paused.'
-  check "Clip 1: expanding again" status_text clip-1 'Expansion mode is on.'
+  check "$locale" "CLIP 0 in capitals: paused" status_text clip-0 'Expansion mode is paused.'
+  check "$locale" "Clip 1: expanding again" status_text clip-1 'Expansion mode is on.'
 fi
 
 cliptool close
 quenlix_wait_exit "$END_WAIT"
-check "the close message ends it with exit code 0" test "${QUENLIX_EXIT:-none}" = 0
+check "$locale" "the close message ends it with exit code 0" test "${QUENLIX_EXIT:-none}" = 0
 
 echo "$locale: $PASSED passed, $FAILED failed ($((($(now_ns) - suite_started) / 1000000000)) s)"
 [ "$FAILED" -eq 0 ]

@@ -15,6 +15,8 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$here/lib.sh"
+# shellcheck source-path=SCRIPTDIR source=clipboard_checks.sh
+. "$here/clipboard_checks.sh"
 
 if [ $# -ne 3 ]; then
   echo "usage: $0 QUENLIX_EXE CLIPTOOL_EXE WORK_DIR" >&2
@@ -66,72 +68,9 @@ for ((i = 1; i <= LATENCY_COPIES; i++)); do range "copy$i" "$A/set$i/img{}.jpg" 
 text clip-end 'clip end'
 text neutral 'e2e'
 
-# --- what the test sees -------------------------------------------------------------------
+# --- what the test sees: clipboard_checks.sh, and ----------------------------------------
 
-PASSED=0
-FAILED=0
-
-check() {
-  local name=$1 result=PASS
-  shift
-  if "$@"; then
-    PASSED=$((PASSED + 1))
-  else
-    result=FAIL
-    FAILED=$((FAILED + 1))
-  fi
-  printf '%s  %s\n' "$result" "$name"
-  read_unicode "$work/held" && echo "    held: $(summary "$work/held")"
-}
-
-summary() {
-  local lines
-  lines=$(tr -cd '\n' <"$1" | wc -c)
-  if ((lines <= 1)); then
-    printf '%s' "$(sed -z 's/\r/\\r/g; s/\n/\\n/g' "$1")"
-  else
-    printf '%d lines: %s ... %s' "$lines" "$(head -n 1 "$1" | tr -d '\r')" \
-      "$(tail -n 1 "$1" | tr -d '\r')"
-  fi
-}
-
-read_unicode() { cliptool read-unicode >"$1" 2>/dev/null; }
-unicode_is() { read_unicode "$work/got" && cmp -s "$work/got" "$1"; }
 copy() { cliptool write-unicode "$texts/$1"; }
-
-holds() {
-  wait_for "$1" "$POLL_WAIT" unicode_is "$2" 2>/dev/null && return 0
-  echo "    $1: expected $(summary "$2")"
-  echo "    $1: came back $(summary "$work/got")"
-  return 1
-}
-
-# The program's polls, counted in Wine's trace of its clipboard calls: a poll asks for the
-# clipboard's sequence number first. Each run of the program has a trace of its own.
-trace=
-polls() { grep -c ':trace:clipboard:NtUserGetClipboardSequenceNumber ' "$trace"; }
-mark() { MARK_POLLS=$(polls); }
-polled_since() { (($(polls) > MARK_POLLS + $1)); }
-
-# stays WHAT FILE: from the mark on, the clipboard holds exactly FILE's text through
-# REST_POLLS of the program's polls.
-stays() {
-  local what=$1 file=$2
-  local deadline=$(($(now_ns) + POLL_WAIT * 1000000000))
-  until polled_since "$REST_POLLS"; do
-    if ! unicode_is "$file"; then
-      echo "    $what: expected to stay $(summary "$file")"
-      echo "    $what: changed to $(summary "$work/got")"
-      return 1
-    fi
-    if (($(now_ns) > deadline)); then
-      echo "    $what: the program did not poll $REST_POLLS times in ${POLL_WAIT}s"
-      return 1
-    fi
-    sleep "$POLL_INTERVAL"
-  done
-  unicode_is "$file"
-}
 
 # stays_hidden WHAT: from the mark on, the status window stays hidden through REST_POLLS polls.
 stays_hidden() {
@@ -156,8 +95,7 @@ window_text_is() {
 
 # start NAME: a run of the program with the trace NAME, through its start-up text.
 start() {
-  trace=$work/trace-$1
-  quenlix_start "$EXE" "$trace"
+  quenlix_start "$EXE" "$work/trace-$1"
   wait_for "the status window of Quenlix.exe" "$SHOW_WAIT" x_shown &&
     wait_for "the status window to hide" "$HIDE_WAIT" x_hidden
 }
@@ -251,18 +189,18 @@ if ! start first; then
   exit 1
 fi
 
-check "copy to list at once" answers_at_once
-check "a dated folder's list stays through a restart; its address again stays" \
+check "" "copy to list at once" answers_at_once
+check "" "a dated folder's list stays through a restart; its address again stays" \
   restart_keeps_list dated
-check "a list of a file range stays through a restart; its address again stays" \
+check "" "a list of a file range stays through a restart; its address again stays" \
   restart_keeps_list again
-check "clip end copied again after Cancel asks again" asks_again_after_cancel
-check "clip end before the start: no question" no_question_after_restart
-check "a second start says so and ends; the first goes on" second_start_ends
+check "" "clip end copied again after Cancel asks again" asks_again_after_cancel
+check "" "clip end before the start: no question" no_question_after_restart
+check "" "a second start says so and ends; the first goes on" second_start_ends
 
 cliptool close
 quenlix_wait_exit "$END_WAIT"
-check "the close message ends it with exit code 0" test "${QUENLIX_EXIT:-none}" = 0
+check "" "the close message ends it with exit code 0" test "${QUENLIX_EXIT:-none}" = 0
 
 echo "copy-events: $PASSED passed, $FAILED failed ($((($(now_ns) - suite_started) / 1000000000)) s)"
 [ "$FAILED" -eq 0 ]
