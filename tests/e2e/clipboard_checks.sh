@@ -71,7 +71,7 @@ opens() {
   local thread
   thread=$(grep -m 1 -o '^[0-9a-f]*:trace:clipboard:NtUserGetClipboardSequenceNumber ' \
     "$QUENLIX_TRACE" | cut -d : -f 1)
-  grep -c "^$thread:trace:clipboard:NtUserOpenClipboard " "$QUENLIX_TRACE"
+  grep -c "^$thread:trace:clipboard:NtUserOpenClipboard " "$QUENLIX_TRACE" || true
 }
 
 mark() {

@@ -134,7 +134,7 @@ no_question_after_restart() {
 
 # A second start says so and ends with its countdown; the first goes on watching.
 second_start_ends() {
-  local first=$QUENLIX_PID
+  local first=$QUENLIX_PID first_trace=$QUENLIX_TRACE
   quenlix_start "$EXE" "$work/trace-second"
   local shown=0
   wait_for "the second start's window" "$SHOW_WAIT" x_shown &&
@@ -142,6 +142,7 @@ second_start_ends() {
   quenlix_wait_exit "$END_WAIT"
   local ended=$? code=${QUENLIX_EXIT:-none}
   QUENLIX_PID=$first
+  QUENLIX_TRACE=$first_trace
   ((shown == 1 && ended == 0)) && [ "$code" = 0 ] || {
     echo "    second start: text shown $shown, ended $((ended == 0)), exit code $code"
     return 1
