@@ -24,7 +24,7 @@ constexpr int DECIMAL_BASE = 10;
 // it through the lower-case letters.
 constexpr char LAST_LETTER = 'z';
 constexpr char FIRST_LETTER = 'a';
-// Most end parts tried for one place of the separator: three lines' counters, each also as a
+// Most end parts tried for one place of the separator: two lines' counters, each also as a
 // letter pass from a volume letter; the longest abbreviated end; two widths of nines; a first
 // pass's end; each of two digits also with a zero before them.
 constexpr int ENDS_MAX = 20;
@@ -132,29 +132,32 @@ int StartValue(const Source& source, int digits) {
   return value;
 }
 
+// The last width places of value, in decimal digits.
+void WritePlaces(int value, char* into, int width) {
+  for (int place = width - 1; place >= 0; --place, value /= DECIMAL_BASE)
+    into[place] = static_cast<char>('0' + value % DECIMAL_BASE);
+}
+
 // The longest list that an abbreviated end makes: the start's own places less one. It is the
 // end of a list cut short by the read whose counter grew past the widest end.
 void LongestAbbreviatedEnd(const Source& source, Ends* ends) {
   const int width = source.sepAt - source.counterAt;
-  int value = StartValue(source, width);
+  const int value = StartValue(source, width);
   if (value == 0) return;
-  --value;
   char digits[RANGE_RUN_MAX];
-  for (int place = width - 1; place >= 0; --place, value /= DECIMAL_BASE)
-    digits[place] = static_cast<char>('0' + value % DECIMAL_BASE);
+  WritePlaces(value - 1, digits, width);
   ends->Add(0, digits, width);
 }
 
-// The end parts that the later lines suggest: the counter of the text's last line (which may
-// lack its line end, or be cut short by the read), of the last whole line and of the one
-// before it (a split archive ends with its first volume); and, for a list that the read cut
-// short, the highest end it may have had: nines, or with a letter pass the last letter with
-// nines or with the counter that ends the first pass.
+// The end parts that the later lines suggest: the counter of the text's last line and of the
+// one before it (the last may lack its line end, be cut short by the read, or be the first
+// volume that ends a split archive); and, for a list that the read cut short, the highest end
+// it may have had: nines, or with a letter pass the last letter with nines or with the counter
+// that ends the first pass.
 void EndsOf(const Source& source, int letter, Ends* ends) {
-  Line lines[3] = {};  // the last segment, the last whole line, the one before
+  Line lines[2] = {};  // the last line, the one before
   Line passEnd = {};
   for (int start = 0; start < source.length; start += lines[0].length + LIST_LINE_END_LEN) {
-    lines[2] = lines[1];
     lines[1] = lines[0];
     lines[0] = LineAt(source.text, source.length, start);
     Line counter = CounterOf(source, lines[0]);
@@ -208,9 +211,8 @@ void VolumeEndsOf(const Source& source, int digits, Ends* ends) {
   const char letter = source.first.bytes[source.counterAt];
   for (int numbered = segments; numbered >= segments - 1 && numbered > 0; --numbered) {
     const int last = startValue + numbered - 1;
-    const char places[VOLUME_END_DIGITS] = {
-        static_cast<char>('0' + last / DECIMAL_BASE % DECIMAL_BASE),
-        static_cast<char>('0' + last % DECIMAL_BASE)};
+    char places[VOLUME_END_DIGITS];
+    WritePlaces(last, places, VOLUME_END_DIGITS);
     ends->Add(0, places, VOLUME_END_DIGITS);
     ends->Add(static_cast<char>(letter + last / VOLUMES_PER_LETTER), places, VOLUME_END_DIGITS);
   }

@@ -111,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string copied(reinterpret_cast<const char*>(data + 1), size - 1);
 
   SimClipboardReset();
+  CheckForget();  // each input is a copy of its own, after nothing
   std::string onClipboard;
   if (unicode) {
     if (!CheckUnicodeRead(copied, codePage)) return 0;
@@ -131,6 +132,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int result = ExpandRange(Window());
   // As the poll records a list that went on the clipboard.
   if (result == EXPAND_DONE) CheckListWritten(g_listBuf);
+  if (result == EXPAND_IS_LIST) {
+    // A list is left alone: the text read is the list named, as a read takes it back, or all
+    // of it but the line end after its last line.
+    const std::string list(g_listBuf);
+    FUZZ_CHECK(list.substr(0, read.size()) == read);
+    FUZZ_CHECK(list.size() == read.size() + LIST_LINE_END_LEN ||
+               ClipReadLength(list.c_str(), static_cast<int>(list.size())) ==
+                   static_cast<int>(read.size()));
+    FUZZ_CHECK(ClipboardUnicode() == unicodeBefore);
+    if (!unicode) FUZZ_CHECK(ClipboardText() == onClipboard);
+    return 0;
+  }
 
   ListVerdict verdict = CheckList(read, g_listBuf);
   if (verdict.fault) {
