@@ -118,6 +118,7 @@ bool TriesEnd(const Source& source, const char* end, int endLength) {
   return at + tail <= CLIP_READ_MAX && MakesText(source, address);
 }
 
+// How many lines the text has, its last line counted whether it ends the text or is cut short.
 int Segments(const Source& source) {
   int segments = 0;
   for (int start = 0; start < source.length; ++segments)
@@ -125,6 +126,7 @@ int Segments(const Source& source) {
   return segments;
 }
 
+// The value of the digits that end at the separator's place.
 int StartValue(const Source& source, int digits) {
   int value = 0;
   for (int i = source.sepAt - digits; i < source.sepAt; ++i)
