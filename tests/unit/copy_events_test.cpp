@@ -101,11 +101,11 @@ TEST(CopyEvents, EveryKindOfListStaysThroughARestartAndItsAddressIsTheWayBack) {
 
 struct Case {
   const char* name;
-  void (*run)(Program& p, bool told);
+  void (*run)(Program& p);
 };
 
 // The clipboard history gives back a list as its text alone, in one form.
-void ListBackAsUnicodeOnly(Program& p, bool) {
+void ListBackAsUnicodeOnly(Program& p) {
   CopyAndSettle(p, "hello");
   CopyUnicodeAndSettle(Wide(LIST));
   p.Tick(2);
@@ -114,7 +114,7 @@ void ListBackAsUnicodeOnly(Program& p, bool) {
   EXPECT_EQ(p.Clipboard(), ADDRESS);
 }
 
-void ListBackAsAnsiOnly(Program& p, bool) {
+void ListBackAsAnsiOnly(Program& p) {
   CopyAndSettle(p, "hello");
   CopyAndSettle(p, LIST);
   p.Tick(2);
@@ -124,7 +124,7 @@ void ListBackAsAnsiOnly(Program& p, bool) {
 }
 
 // An editor drops the line end after the last line.
-void ListBackWithoutItsLastLineEnd(Program& p, bool) {
+void ListBackWithoutItsLastLineEnd(Program& p) {
   const std::string edited = LIST.substr(0, LIST.size() - 2);
   CopyAndSettle(p, edited);
   p.Tick(2);
@@ -132,7 +132,7 @@ void ListBackWithoutItsLastLineEnd(Program& p, bool) {
 }
 
 // The same text copied again and again after its list stays as copied.
-void AddressAgainAndAgain(Program& p, bool) {
+void AddressAgainAndAgain(Program& p) {
   CopyAndSettle(p, ADDRESS);
   EXPECT_EQ(p.Clipboard(), LIST);
   for (int again = 0; again < 3; ++again) {
@@ -143,7 +143,7 @@ void AddressAgainAndAgain(Program& p, bool) {
 }
 
 // Told of each change, the program reads it after the quiet, long before the next poll.
-void AnsweredAfterTheQuiet(Program& p, bool) {
+void AnsweredAfterTheQuiet(Program& p) {
   const int opens = p.Opens();
   p.Copy(ADDRESS);
   SimAdvance(QUIET_PERIOD_MS - 1);
@@ -153,7 +153,7 @@ void AnsweredAfterTheQuiet(Program& p, bool) {
 }
 
 // A copy made in two steps is read once, when the second is done.
-void ACopyInTwoStepsIsReadOnce(Program& p, bool) {
+void ACopyInTwoStepsIsReadOnce(Program& p) {
   const int opens = p.Opens();
   p.Copy("a://b/x1-2.jpg");
   SimAdvance(STEP_MS);
@@ -164,7 +164,7 @@ void ACopyInTwoStepsIsReadOnce(Program& p, bool) {
 }
 
 // While a status text shows, a change waits for the first poll after the countdown.
-void AChangeWaitsForTheCountdown(Program& p, bool) {
+void AChangeWaitsForTheCountdown(Program& p) {
   CopyAndSettle(p, "clip 1");
   EXPECT_TRUE(p.Shown());
   const int opens = p.Opens();
@@ -177,11 +177,11 @@ void AChangeWaitsForTheCountdown(Program& p, bool) {
 }
 
 // The way back ends with any other copy, where the system numbers them.
-void OtherCopyEndsTheWayBack(Program& p, void (*other)(Program&)) {
+void OtherCopyEndsTheWayBack(Program& p, void (*other)()) {
   CopyAndSettle(p, ADDRESS);
   CopyAndSettle(p, ADDRESS);
   EXPECT_EQ(p.Clipboard(), ADDRESS);
-  other(p);
+  other();
   p.Tick();
   CopyAndSettle(p, ADDRESS);
   EXPECT_EQ(p.Clipboard(), LIST);
@@ -189,29 +189,23 @@ void OtherCopyEndsTheWayBack(Program& p, void (*other)(Program&)) {
 
 const Case TOLD_CASES[] = {
     {"another text ends the way back",
-     [](Program& p, bool) { OtherCopyEndsTheWayBack(p, [](Program& q) { q.Copy("hello"); }); }},
+     [](Program& p) { OtherCopyEndsTheWayBack(p, [] { SimClipboardCopyText("hello"); }); }},
     {"an image ends the way back",
-     [](Program& p, bool) {
-       OtherCopyEndsTheWayBack(p, [](Program&) { SimClipboardCopyImage(); });
-     }},
+     [](Program& p) { OtherCopyEndsTheWayBack(p, SimClipboardCopyImage); }},
     {"a marked copy ends the way back",
-     [](Program& p, bool) {
-       OtherCopyEndsTheWayBack(p, [](Program&) {
+     [](Program& p) {
+       OtherCopyEndsTheWayBack(p, [] {
          SimClipboardCopyTextWithFormat("secret", u"ExcludeClipboardContentFromMonitorProcessing",
                                         std::string(4, '\0'));
        });
      }},
     {"an offer never given ends the way back",
-     [](Program& p, bool) {
-       OtherCopyEndsTheWayBack(p, [](Program&) { SimClipboardOfferTextWithoutData(); });
-     }},
+     [](Program& p) { OtherCopyEndsTheWayBack(p, SimClipboardOfferTextWithoutData); }},
     {"an emptied clipboard ends the way back",
-     [](Program& p, bool) {
-       OtherCopyEndsTheWayBack(p, [](Program&) { SimClipboardEmptyByOther(); });
-     }},
+     [](Program& p) { OtherCopyEndsTheWayBack(p, SimClipboardEmptyByOther); }},
     // Each copy of a control word is an order: clip end copied again after Cancel asks again.
     {"clip end again after Cancel asks again",
-     [](Program& p, bool) {
+     [](Program& p) {
        CopyAndSettle(p, "clip end");
        EXPECT_EQ(p.ButtonsShown(), 2);
        SimClick(IDCANCEL);
@@ -223,7 +217,7 @@ const Case TOLD_CASES[] = {
     // Another program copies just as the write closes the clipboard: the write's number was
     // taken before, so the copy is read and answered.
     {"a copy at the close of the write is read",
-     [](Program& p, bool) {
+     [](Program& p) {
        SimClipboardCopyAtClose(2, "a://b/x1-2.jpg");  // the read's close, then the write's
        CopyAndSettle(p, ADDRESS);
        SimAdvance(QUIET_PERIOD_MS);
@@ -247,7 +241,7 @@ TEST(CopyEvents, CasesWithTheNumberAndWithout) {
       SCOPED_TRACE(std::string(c.name) + (told ? ", number told" : ", no number"));
       Program p;
       Watching(p, told);
-      c.run(p, told);
+      c.run(p);
     }
   }
 }
@@ -257,7 +251,7 @@ TEST(CopyEvents, CasesWhereTheSystemNumbersTheChanges) {
     SCOPED_TRACE(c.name);
     Program p;
     Watching(p, true);
-    c.run(p, true);
+    c.run(p);
   }
 }
 
