@@ -32,6 +32,7 @@ require_tools e2e Xvfb wine wineserver xclip xdotool xwd /usr/bin/convert iconv 
 SHOW_WAIT=20     # from the start of Quenlix.exe to its status window on screen
 POLL_WAIT=12     # from a copy to the program's answer on the clipboard or in its window
 HIDE_WAIT=8      # from a status text on screen to the window hidden again
+ACTIVE_WAIT=4    # from the quit question on screen to the window in front
 END_WAIT=12      # from the quit command to the end of the process
 REST_TIME=3      # how long a text that must be left alone is watched (three polls)
 HOLD_MS=700         # a hold that shuts out the program's write but not its next poll
@@ -115,6 +116,8 @@ left_alone() {
   stays_for "$(basename "$1") left alone on the clipboard" "$REST_TIME" clipboard_is "$1"
 }
 
+# The window comes to the front a moment after it shows.
+foreground() { window_state && [ "$W_foreground" = 1 ]; }
 status_shows() { window_state && [ "$W_visible" = 1 ] && [ "$W_text" = "$1" ]; }
 quit_question_shows() { status_shows "$QUIT_TEXT" && [ "$W_ok$W_cancel" = 11 ]; }
 
@@ -314,7 +317,7 @@ quit_with_enter() {
   launch "$expected/neutral" || return 1
   ask_to_quit || return 1
   # The key goes to the active window; the dialog manager turns it into the default button.
-  expect "status window active" "$W_foreground" 1 || return 1
+  wait_for "the status window active" "$ACTIVE_WAIT" foreground || return 1
   echo "    keyboard focus on control $W_focus"
   xdotool key Return && expect_exit_0
 }
@@ -332,7 +335,7 @@ cancel_keeps_pause() {
 escape_keeps_expansion() {
   launch "$expected/neutral" || return 1
   ask_to_quit || return 1
-  expect "status window active" "$W_foreground" 1 || return 1
+  wait_for "the status window active" "$ACTIVE_WAIT" foreground || return 1
   xdotool key Escape || return 1
   wait_for "the status window to hide after Esc" "$HIDE_WAIT" x_hidden || return 1
   window_state && expect "OK and cancel buttons shown" "$W_ok$W_cancel" 00 || return 1
@@ -357,6 +360,8 @@ write_shut_out() {
     status=$?
     [ "$status" -ne "$CLIPTOOL_LATE" ] && break
     echo "    the program wrote before the hold began (try $attempt)"
+    # The same text copied right after its list would be the way back: another copy first.
+    copy neutral || return 1
   done
   expect "the helper's hold after the program's read" "$status $(cat "$work/hold")" "0 held"
 }
